@@ -1,0 +1,166 @@
+// Records the main dialog's layout and look, to show that a change of the code
+// moved no control and no pixel. Run by hand on the offscreen platform:
+//   crepulo-layout DIR          writes DIR/geometry.txt (every widget inside the
+//                               dialog: its path and rectangle in the dialog's
+//                               pixels) and DIR/*.png (grabs of the dialog in a
+//                               few states and of the about box)
+//   crepulo-layout --compare A B  compares two such folders: differing lines
+//                               of the geometry and differing pixels per image;
+//                               exit status 0 only when both are identical
+// The dialog starts on 21 June 2009, so that every run shows the same table.
+
+#include "app/AboutDlg.h"
+#include "app/Prompts.h"
+#include "app/TwilightDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+class SilentPrompts : public Prompts
+{
+public:
+    void ShowMessage(const QString&, const QString&, MessageKind) override {}
+    std::optional<QString> AskSaveFileName(const QString&) override { return std::nullopt; }
+    std::optional<QColor> AskColour(const QColor&) override { return std::nullopt; }
+};
+
+// A widget's name in the tree: its object name, or its class and its place
+// among its parent's children where it has none.
+QString PathOf(const QWidget* widget, const QWidget* top)
+{
+    QStringList parts;
+    for (const QWidget* w = widget; w && w != top; w = w->parentWidget()) {
+        QString part = w->objectName();
+        if (part.isEmpty()) {
+            const QObjectList siblings = w->parent() ? w->parent()->children() : QObjectList();
+            part = QString::fromLatin1(w->metaObject()->className()) + '#'
+                   + QString::number(siblings.indexOf(const_cast<QWidget*>(w)));
+        }
+        parts.prepend(part);
+    }
+    return parts.join('/');
+}
+
+void WriteGeometry(const QWidget& top, QTextStream& out, const QString& state)
+{
+    for (const QWidget* widget : top.findChildren<QWidget*>()) {
+        if (widget->isWindow())
+            continue;
+        const QRect r(widget->mapTo(&top, QPoint(0, 0)), widget->size());
+        out << state << ' ' << PathOf(widget, &top) << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x'
+            << r.height() << (widget->isVisible() ? "" : " hidden") << '\n';
+    }
+}
+
+bool Record(const QString& dir)
+{
+    QDir().mkpath(dir);
+    QFile file(dir + "/geometry.txt");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+
+    SilentPrompts prompts;
+    CTwilightDlg dialog(&prompts, [] { return UtcDate{2009, 6, 21}; });
+    dialog.show();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return false;
+    QApplication::processEvents();
+    WriteGeometry(dialog, out, "start");
+    bool saved = dialog.grab().save(dir + "/start.png");
+
+    // Every kind of enabled and checked state at once: day period, grid, no
+    // morning curve, a selected row.
+    for (const char* name : {"m_radioDay", "m_checkGrid", "m_checkMorning"}) {
+        auto* button = dialog.findChild<QWidget*>(QLatin1String(name));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+    auto* table = dialog.findChild<QTreeWidget*>(QStringLiteral("m_listTable"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->topLevelItem(0)).center());
+    QApplication::processEvents();
+    WriteGeometry(dialog, out, "altered");
+    saved = dialog.grab().save(dir + "/altered.png") && saved;
+
+    CAboutDlg about(&dialog);
+    about.show();
+    QApplication::processEvents();
+    WriteGeometry(about, out, "about");
+    saved = about.grab().save(dir + "/about.png") && saved;
+    return saved;
+}
+
+int Compare(const QString& a, const QString& b)
+{
+    int differences = 0;
+    QFile fileA(a + "/geometry.txt");
+    QFile fileB(b + "/geometry.txt");
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read geometry.txt\n");
+        return 2;
+    }
+    const QStringList linesA = QString::fromUtf8(fileA.readAll()).split('\n');
+    const QStringList linesB = QString::fromUtf8(fileB.readAll()).split('\n');
+    for (qsizetype i = 0; i < std::max(linesA.size(), linesB.size()); ++i) {
+        const QString lineA = linesA.value(i);
+        const QString lineB = linesB.value(i);
+        if (lineA != lineB) {
+            ++differences;
+            std::printf("- %s\n+ %s\n", qPrintable(lineA), qPrintable(lineB));
+        }
+    }
+    std::printf("geometry: %lld lines, %d differ\n", static_cast<long long>(linesA.size() - 1), differences);
+    for (const char* name : {"start.png", "altered.png", "about.png"}) {
+        const QImage imageA = QImage(a + '/' + name).convertToFormat(QImage::Format_ARGB32);
+        const QImage imageB = QImage(b + '/' + name).convertToFormat(QImage::Format_ARGB32);
+        if (imageA.isNull() || imageA.size() != imageB.size()) {
+            std::printf("%s: sizes differ or missing\n", name);
+            ++differences;
+            continue;
+        }
+        long long pixels = 0;
+        QRect box;
+        for (int y = 0; y < imageA.height(); ++y) {
+            for (int x = 0; x < imageA.width(); ++x) {
+                if (imageA.pixel(x, y) != imageB.pixel(x, y)) {
+                    ++pixels;
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        std::printf("%s: %dx%d, %lld pixels differ", name, imageA.width(), imageA.height(), pixels);
+        if (pixels > 0)
+            std::printf(" within %d,%d %dx%d", box.x(), box.y(), box.width(), box.height());
+        std::printf("\n");
+        differences += pixels > 0;
+    }
+    return differences == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--compare")
+        return Compare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: crepulo-layout DIR | crepulo-layout --compare DIR_A DIR_B\n");
+        return 2;
+    }
+    if (!Record(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "could not record the layout into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
