@@ -70,7 +70,7 @@ bool Record(const QString& dir)
     QTextStream out(&file);
 
     SilentPrompts prompts;
-    CTwilightDlg dialog(&prompts, [] { return UtcDate{2009, 6, 21}; });
+    CTwilightDlg dialog(prompts, [] { return UtcDate{2009, 6, 21}; });
     dialog.show();
     if (!QTest::qWaitForWindowActive(&dialog))
         return false;

@@ -74,7 +74,7 @@ TEST_F(InfoButton, OpensTheAboutBoxModally)
         if (box->isVisible())
             box->close();
     });
-    QTest::mouseClick(dlg->m_buttonInfo, Qt::LeftButton);
+    QTest::mouseClick(Button(*dlg, "m_buttonInfo"), Qt::LeftButton);
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(title, "Info über Crepulo");
     EXPECT_TRUE(keyPressed);

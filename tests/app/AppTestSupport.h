@@ -6,8 +6,12 @@
 #include "app/TwilightDlg.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 struct ShownMessage
@@ -89,6 +95,24 @@ private:
     QTimer m_timer;
 };
 
+// The control of `dialog` with the object name `name`. A missing control ends
+// the test with a failure (GoogleTest reports the exception).
+template <class Widget = QWidget>
+Widget* Child(const QWidget& dialog, const char* name)
+{
+    auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
+    if (!widget)
+        throw std::runtime_error(std::string("no control named ") + name);
+    return widget;
+}
+
+inline QComboBox* Combo(const QWidget& dialog, const char* name) { return Child<QComboBox>(dialog, name); }
+inline QLineEdit* Edit(const QWidget& dialog, const char* name) { return Child<QLineEdit>(dialog, name); }
+inline QCheckBox* Check(const QWidget& dialog, const char* name) { return Child<QCheckBox>(dialog, name); }
+inline QRadioButton* Radio(const QWidget& dialog, const char* name) { return Child<QRadioButton>(dialog, name); }
+inline QPushButton* Button(const QWidget& dialog, const char* name) { return Child<QPushButton>(dialog, name); }
+inline QTreeWidget* Table(const QWidget& dialog) { return Child<QTreeWidget>(dialog, "m_listTable"); }
+
 inline UtcDateSource FixedDate(int year, int month, int day)
 {
     return [=] { return UtcDate{year, month, day}; };
@@ -103,8 +127,8 @@ protected:
     void Start(UtcDateSource today)
     {
         dlg.reset();
-        dlg = std::make_unique<CTwilightDlg>(&prompts, std::move(today));
-        refreshes = std::make_unique<QSignalSpy>(dlg->m_listTable->model(), &QAbstractItemModel::rowsInserted);
+        dlg = std::make_unique<CTwilightDlg>(prompts, std::move(today));
+        refreshes = std::make_unique<QSignalSpy>(Table(*dlg)->model(), &QAbstractItemModel::rowsInserted);
     }
 
     // Shows the dialog and waits until it has the keyboard focus.
@@ -112,12 +136,6 @@ protected:
     {
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
-    }
-
-    template <class Widget>
-    Widget* Find(const char* name) const
-    {
-        return dlg->findChild<Widget*>(QLatin1String(name));
     }
 
     // Number of table refreshes since the dialog started or since the last call.
@@ -143,8 +161,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
-    int RowCount() const { return dlg->m_listTable->topLevelItemCount(); }
-    QString Cell(int row, int column) const { return dlg->m_listTable->topLevelItem(row)->text(column); }
+    int RowCount() const { return Table(*dlg)->topLevelItemCount(); }
+    QString Cell(int row, int column) const { return Table(*dlg)->topLevelItem(row)->text(column); }
 
     FakePrompts prompts;
     std::unique_ptr<CTwilightDlg> dlg;
