@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTest>
 #include <QTextStream>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -98,26 +100,47 @@ bool Record(const QString& dir)
     return saved;
 }
 
+// The geometry file as "state path" -> "rectangle [hidden]".
+std::optional<QMap<QString, QString>> ReadGeometry(const QString& dir)
+{
+    QFile file(dir + "/geometry.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QMap<QString, QString> widgets;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(' ');
+        widgets.insert(parts.mid(0, 2).join(' '), parts.mid(2).join(' '));
+    }
+    return widgets;
+}
+
 int Compare(const QString& a, const QString& b)
 {
-    int differences = 0;
-    QFile fileA(a + "/geometry.txt");
-    QFile fileB(b + "/geometry.txt");
-    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly)) {
+    const std::optional<QMap<QString, QString>> widgetsA = ReadGeometry(a);
+    const std::optional<QMap<QString, QString>> widgetsB = ReadGeometry(b);
+    if (!widgetsA || !widgetsB) {
         std::fprintf(stderr, "cannot read geometry.txt\n");
         return 2;
     }
-    const QStringList linesA = QString::fromUtf8(fileA.readAll()).split('\n');
-    const QStringList linesB = QString::fromUtf8(fileB.readAll()).split('\n');
-    for (qsizetype i = 0; i < std::max(linesA.size(), linesB.size()); ++i) {
-        const QString lineA = linesA.value(i);
-        const QString lineB = linesB.value(i);
-        if (lineA != lineB) {
+    int differences = 0;
+    for (auto it = widgetsA->cbegin(); it != widgetsA->cend(); ++it) {
+        if (!widgetsB->contains(it.key()))
+            std::printf("only in A: %s %s\n", qPrintable(it.key()), qPrintable(it.value()));
+        else if (widgetsB->value(it.key()) != it.value())
+            std::printf("moved: %s %s -> %s\n", qPrintable(it.key()), qPrintable(it.value()),
+                        qPrintable(widgetsB->value(it.key())));
+        else
+            continue;
+        ++differences;
+    }
+    for (auto it = widgetsB->cbegin(); it != widgetsB->cend(); ++it) {
+        if (!widgetsA->contains(it.key())) {
+            std::printf("only in B: %s %s\n", qPrintable(it.key()), qPrintable(it.value()));
             ++differences;
-            std::printf("- %s\n+ %s\n", qPrintable(lineA), qPrintable(lineB));
         }
     }
-    std::printf("geometry: %lld lines, %d differ\n", static_cast<long long>(linesA.size() - 1), differences);
+    std::printf("geometry: %lld and %lld widgets, %d differ\n", static_cast<long long>(widgetsA->size()),
+                static_cast<long long>(widgetsB->size()), differences);
     for (const char* name : {"start.png", "altered.png", "about.png"}) {
         const QImage imageA = QImage(a + '/' + name).convertToFormat(QImage::Format_ARGB32);
         const QImage imageB = QImage(b + '/' + name).convertToFormat(QImage::Format_ARGB32);
