@@ -2,12 +2,10 @@
 
 #include "app/DialogWidgets.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -25,9 +23,9 @@ QWidget* NewControl(QWidget* parent, ControlKind kind, const QString& text)
     case ControlKind::Edit:
         return new QLineEdit(parent);
     case ControlKind::CheckBox:
-        return new QCheckBox(text, parent);
+        return new TemplateCheckBox(text, parent);
     case ControlKind::RadioButton:
-        return new QRadioButton(text, parent);
+        return new TemplateRadioButton(text, parent);
     case ControlKind::PushButton: {
         auto* button = new QPushButton(text, parent);
         // Enter presses no button of this dialog.

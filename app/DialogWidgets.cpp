@@ -5,6 +5,41 @@
 #include <QPainter>
 #include <QStyleOption>
 
+bool TemplateCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+TemplateRadioButton::TemplateRadioButton(const QString& text, QWidget* parent)
+    : QRadioButton(text, parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+bool TemplateRadioButton::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+void TemplateRadioButton::focusInEvent(QFocusEvent* event)
+{
+    // The base class adds the tab stop to whichever button of the group gets
+    // the focus; it is taken off again at once.
+    QRadioButton::focusInEvent(event);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+ColourSwatch::ColourSwatch(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ColourSwatch::paintEvent(QPaintEvent*)
+{
+}
+
 void ChartFrameBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

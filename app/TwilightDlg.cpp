@@ -1,6 +1,7 @@
 #include "app/TwilightDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/DialogAccessibility.h"
 #include "app/DialogFont.h"
 #include "app/DialogUnits.h"
 #include "app/DialogWidgets.h"
@@ -10,6 +11,8 @@
 #include "schedule/Export.h"
 #include "schedule/RowRules.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -54,6 +58,17 @@ QString FromUtf8(const std::string& text)
 QString TwoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A colour as a screen reader says it: "Rot 0, Grün 0, Blau 255".
+QString DescribeColour(COLORREF colour)
+{
+    return QStringLiteral("Rot %1, Grün %2, Blau %3").arg(RedOf(colour)).arg(GreenOf(colour)).arg(BlueOf(colour));
+}
+
+QRect ToQRect(const PixelRect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 } // namespace
@@ -158,6 +173,11 @@ CTwilightDlg::CTwilightDlg(Prompts& prompts, UtcDateSource today, QWidget* paren
     , m_prompts(&prompts)
     , m_today(today ? std::move(today) : UtcDateSource(CurrentUtcDate))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Crepulo"));
@@ -186,14 +206,51 @@ void CTwilightDlg::CreateControls()
 {
     CreateTemplateControls<CTwilightDlg>(*this, kTemplate);
 
-    // The three period buttons switch among themselves; like the template's
-    // radio group they are not tab stops.
+    // The three period buttons switch among themselves.
     m_periodGroup = new QButtonGroup(this);
-    for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay}) {
+    for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay})
         m_periodGroup->addButton(radio);
-        radio->setFocusPolicy(Qt::ClickFocus);
-    }
     SetUpTable();
+
+    m_morningSwatchButton = CreateSwatch("m_swatchMorning", "Farbe der Morgendämmerung");
+    m_eveningSwatchButton = CreateSwatch("m_swatchEvening", "Farbe der Abenddämmerung");
+}
+
+ColourSwatch* CTwilightDlg::CreateSwatch(const char* name, const char* accessibleName)
+{
+    // Pressed through assistive technology, it does what a click on the
+    // swatch does.
+    auto* swatch = new ColourSwatch(this);
+    swatch->setObjectName(QLatin1String(name));
+    swatch->setAccessibleName(QString::fromUtf8(accessibleName));
+    connect(swatch, &QAbstractButton::clicked, this, [this, swatch] { OnLButtonDown(0, swatch->geometry().topLeft()); });
+    return swatch;
+}
+
+QAccessibleInterface* CTwilightDlg::AccessibleButtonFactory(const QString& /*className*/, QObject* object)
+{
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    auto* dialog = button ? qobject_cast<CTwilightDlg*>(button->parentWidget()) : nullptr;
+    if (!dialog)
+        return nullptr;
+    return new AccessibleDialogButton(button, [dialog](QAbstractButton* pressed) { dialog->ClickAsTheUser(pressed); });
+}
+
+void CTwilightDlg::ClickAsTheUser(QAbstractButton* button)
+{
+    // While a box opened from the dialog is showing, the dialog cannot be used.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return;
+    if (button->focusPolicy() & Qt::ClickFocus) {
+        m_bClickCancelled = false;
+        button->setFocus(Qt::MouseFocusReason);
+        const bool cancelled = m_bClickCancelled;
+        m_bClickCancelled = false;
+        if (cancelled)
+            return;
+    }
+    button->click();
 }
 
 void CTwilightDlg::SetUpTable()
@@ -270,14 +327,29 @@ bool CTwilightDlg::eventFilter(QObject* watched, QEvent* event)
         // A context menu takes the focus only for a moment; the field keeps it.
         // A window that is closing (hidden first, then deactivated) checks
         // nothing, so that no message box appears over a closed window.
-        if (m_bClosing || isHidden() || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_bClosing || isHidden() || reason == Qt::PopupFocusReason)
             break;
         for (const CheckedField& checked : kCheckedFields) {
-            if (watched == this->*checked.edit)
-                OnKillFocusField(this->*checked.edit, checked.field);
+            if (watched != this->*checked.edit || !OnKillFocusField(this->*checked.edit, checked.field))
+                continue;
+            // The field's message has answered the click that moved the focus
+            // (it was shown while the mouse button went down): that click
+            // does nothing more, and no control is left half pressed.
+            if (reason == Qt::MouseFocusReason) {
+                m_bClickCancelled = true;
+                QTimer::singleShot(0, this, [this] { m_bClickCancelled = false; });
+            }
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_bClickCancelled) {
+            m_bClickCancelled = false;
+            return true;
+        }
+        break;
     case QEvent::ChildAdded: {
         // Widgets created later inside a control (such as a list's editor)
         // get the same key filter; pop-ups are windows and are left alone.
@@ -347,11 +419,15 @@ void CTwilightDlg::OnInitDialog()
     m_listTable->setColumnWidth(0, 100);
     m_listTable->setColumnWidth(1, 120);
     m_listTable->setColumnWidth(2, 120);
+    // A screen reader reads the short headings in full.
+    m_listTable->headerItem()->setData(1, Qt::AccessibleTextRole, QStringLiteral("Morgendämmerung"));
+    m_listTable->headerItem()->setData(2, Qt::AccessibleTextRole, QStringLiteral("Abenddämmerung"));
 
     m_morningColour = kMorningStartColour;
     m_eveningColour = kEveningStartColour;
     m_morningSwatch = PixelRect{645, 216, 662, 233};
     m_eveningSwatch = PixelRect{645, 130, 662, 147};
+    UpdateSwatchButtons();
 
     FillCityList();
     UpdatePeriodControls();
@@ -561,7 +637,7 @@ void CTwilightDlg::OnGridCheck()
     InvalidateChart();
 }
 
-void CTwilightDlg::OnKillFocusField(QLineEdit* edit, InputField field)
+bool CTwilightDlg::OnKillFocusField(QLineEdit* edit, InputField field)
 {
     const FieldCheck check = CheckField(field, Utf8Of(edit));
     // The field is written back once the message has been closed.
@@ -569,6 +645,7 @@ void CTwilightDlg::OnKillFocusField(QLineEdit* edit, InputField field)
         m_prompts->ShowMessage(FromUtf8(RangeMessage(RangeOf(field))), QStringLiteral("Information..."),
                                MessageKind::Information);
     edit->setText(FromUtf8(check.text));
+    return check.refused;
 }
 
 void CTwilightDlg::OnInfoButton()
@@ -648,9 +725,18 @@ void CTwilightDlg::OnLButtonDown(unsigned /*flags*/, const QPoint& point)
         if (!swatch->Contains(point.x(), point.y()))
             continue;
         *colour = PickColour(*colour);
-        update(QRect(swatch->left, swatch->top, swatch->Width(), swatch->Height()));
+        update(ToQRect(*swatch));
         InvalidateChart();
+        UpdateSwatchButtons();
     }
+}
+
+void CTwilightDlg::UpdateSwatchButtons()
+{
+    m_morningSwatchButton->setGeometry(ToQRect(m_morningSwatch));
+    m_morningSwatchButton->setAccessibleDescription(DescribeColour(m_morningColour));
+    m_eveningSwatchButton->setGeometry(ToQRect(m_eveningSwatch));
+    m_eveningSwatchButton->setAccessibleDescription(DescribeColour(m_eveningColour));
 }
 
 COLORREF CTwilightDlg::PickColour(COLORREF initial)

@@ -19,6 +19,9 @@
 
 #include <vector>
 
+class ColourSwatch;
+class QAbstractButton;
+class QAccessibleInterface;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -117,15 +120,27 @@ private:
     static const CheckedField kCheckedFields[];
     static const Notification kNotifications[];
 
+    // The accessible objects of the dialog's buttons, check boxes, radio
+    // buttons and colour swatches (see DialogAccessibility.h).
+    static QAccessibleInterface* AccessibleButtonFactory(const QString& className, QObject* object);
+
     void CreateControls();
+    ColourSwatch* CreateSwatch(const char* name, const char* accessibleName);
     void SetUpTable();
     void ConnectControls();
     void WatchKeysAndFocus(QWidget* widget);
     // The field check: the field's text against its range, a message when it
-    // is refused, the text written back in its fixed format.
-    void OnKillFocusField(QLineEdit* edit, InputField field);
+    // is refused, the text written back in its fixed format. True when the
+    // value was refused.
+    bool OnKillFocusField(QLineEdit* edit, InputField field);
     // The period the radio buttons choose; none checked gives Period::None.
     Period ReadPeriod() const;
+    // An accessibility client's press or toggle, carried out as the user's
+    // click: the control takes the focus first, as on a mouse click, and the
+    // click is dropped when that focus change brought up a field's message.
+    void ClickAsTheUser(QAbstractButton* button);
+    // Puts the swatch buttons on the swatches and describes their colours.
+    void UpdateSwatchButtons();
 
     // The modal boxes of the dialog (message box, save dialog, colour picker);
     // never null.
@@ -166,7 +181,14 @@ private:
     QLineEdit* m_editTimeZone = nullptr;
     QCheckBox* m_checkGrid = nullptr;
 
+    // The swatches as assistive technology finds them.
+    ColourSwatch* m_morningSwatchButton = nullptr;
+    ColourSwatch* m_eveningSwatchButton = nullptr;
+
     QButtonGroup* m_periodGroup = nullptr;
+    // Set when a field's message has answered a focus change made by a click:
+    // that click then does nothing more. Cleared once the click is over.
+    bool m_bClickCancelled = false;
     // Set while the dialog is being destroyed: fields losing the focus then
     // are not checked any more.
     bool m_bClosing = false;

@@ -125,7 +125,9 @@ TEST_F(StartUp, AllTemplateControlsInTemplateOrder)
         "m_labelTable", "m_labelHours", "m_labelEveningOffset", "m_labelEveningMinutes", "m_labelNotAfter",
         "m_editEveningMinute", "m_labelEveningClock", "m_buttonSave", "m_buttonInfo", "m_checkMorning",
         "m_editMorningOffset", "m_editMorningHour", "m_labelMorningColon", "m_labelMorningMinutes",
-        "m_labelMorningOffset", "m_labelNotBefore", "m_editMorningMinute", "m_labelMorningClock"};
+        "m_labelMorningOffset", "m_labelNotBefore", "m_editMorningMinute", "m_labelMorningClock",
+        // The colour swatches for assistive technology, which the dialog paints.
+        "m_swatchMorning", "m_swatchEvening"};
     QStringList actual;
     for (QObject* child : dlg->children()) {
         if (child->isWidgetType())
@@ -272,9 +274,9 @@ TEST_F(StartUp, EveryInputHasAnAccessibleName)
     for (QWidget* widget : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget))
             continue;
-        const auto* button = qobject_cast<QAbstractButton*>(widget);
-        const QString name = button ? button->text() : widget->accessibleName();
-        EXPECT_FALSE(name.isEmpty()) << widget->objectName().toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
     }
 }
 
