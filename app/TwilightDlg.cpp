@@ -206,6 +206,11 @@ void CTwilightDlg::CreateControls()
 {
     CreateTemplateControls<CTwilightDlg>(*this, kTemplate);
 
+    // The chart is a picture; assistive technology is told where its values are.
+    m_chartFrame->setAccessibleDescription(
+        QStringLiteral("Verlauf der Morgen- und Abenddämmerung im gewählten Zeitraum; dieselben Zeiten stehen in "
+                       "der Tabelle."));
+
     // The three period buttons switch among themselves.
     m_periodGroup = new QButtonGroup(this);
     for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay})
@@ -652,6 +657,9 @@ void CTwilightDlg::OnInfoButton()
 {
     CAboutDlg about(this);
     about.exec();
+    // The window is active again once the box has closed, as on Windows,
+    // also where no window manager gives the activation back.
+    activateWindow();
 }
 
 void CTwilightDlg::OnListItemChanged()

@@ -443,3 +443,26 @@ TEST(AboutBoxLayout, KeepsItsParagraphsVisiblyApart)
     const int methodTextBottom = method->y() + method->heightForWidth(method->width());
     EXPECT_LT(methodTextBottom, about.findChild<QWidget*>(QStringLiteral("m_buttonOk"))->y());
 }
+
+// ---------------------------------------------------------------------------
+// What a screen reader reads of the table and the chart
+
+using ReadAloud = DialogFixture;
+
+TEST_F(ReadAloud, TableHeadingsAreReadInFullAndTheChartPointsToTheTable)
+{
+    ShowActive();
+    QAccessibleInterface* table = AccessibleOf(Table(*dlg));
+    QStringList headings;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* child = table->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader)
+            headings.append(child->text(QAccessible::Name));
+    }
+    EXPECT_EQ(headings, QStringList({"Datum (Jahr-Monat-Tag)", "Morgendämmerung", "Abenddämmerung"}));
+    // What the table shows is unchanged.
+    EXPECT_EQ(Table(*dlg)->headerItem()->text(1), "Mor Dä");
+
+    const QString chart = AccessibleOf(Child<QGroupBox>(*dlg, "m_chartFrame"))->text(QAccessible::Description);
+    EXPECT_TRUE(chart.contains("Tabelle")) << chart.toStdString();
+}
