@@ -10,7 +10,7 @@
 // The dialog starts on 21 June 2009, so that every run shows the same table.
 
 #include "app/AboutDlg.h"
-#include "app/Prompts.h"
+#include "app/QtPrompts.h"
 #include "app/TwilightDlg.h"
 
 #include <QApplication>
@@ -26,14 +26,6 @@
 #include <optional>
 
 namespace {
-
-class SilentPrompts : public Prompts
-{
-public:
-    void ShowMessage(const QString&, const QString&, MessageKind) override {}
-    std::optional<QString> AskSaveFileName(const QString&) override { return std::nullopt; }
-    std::optional<QColor> AskColour(const QColor&) override { return std::nullopt; }
-};
 
 // A widget's name in the tree: its object name, or its class and its place
 // among its parent's children where it has none.
@@ -71,7 +63,7 @@ bool Record(const QString& dir)
         return false;
     QTextStream out(&file);
 
-    SilentPrompts prompts;
+    QtPrompts prompts;  // nothing here opens a box
     CTwilightDlg dialog(prompts, [] { return UtcDate{2009, 6, 21}; });
     dialog.show();
     if (!QTest::qWaitForWindowActive(&dialog))

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -119,6 +120,32 @@ inline QCheckBox* Check(const QWidget& dialog, const char* name) { return Child<
 inline QRadioButton* Radio(const QWidget& dialog, const char* name) { return Child<QRadioButton>(dialog, name); }
 inline QPushButton* Button(const QWidget& dialog, const char* name) { return Child<QPushButton>(dialog, name); }
 inline QTreeWidget* Table(const QWidget& dialog) { return Child<QTreeWidget>(dialog, "m_listTable"); }
+
+// Collects the parts of a widget that have been repainted.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// The table shows exactly `expected`, row by row.
+inline void ExpectTableShows(const CTwilightDlg& dialog, const std::vector<ScheduleRow>& expected)
+{
+    const std::vector<ScheduleRow> shown = dialog.TableRows();
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(shown[i].date, expected[i].date);
+        ASSERT_EQ(shown[i].morning, expected[i].morning) << shown[i].date;
+        ASSERT_EQ(shown[i].evening, expected[i].evening) << shown[i].date;
+    }
+}
 
 inline UtcDateSource FixedDate(int year, int month, int day)
 {

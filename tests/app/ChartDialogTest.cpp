@@ -23,20 +23,6 @@ namespace {
 const QRect kMorningSwatch(645, 216, 17, 17);
 const QRect kEveningSwatch(645, 130, 17, 17);
 
-// Collects the parts of a widget that have been repainted.
-class RepaintLog : public QObject
-{
-public:
-    explicit RepaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 // What the dialog paints itself, without its controls on top.
 QImage OwnPainting(CTwilightDlg& dlg)
 {
@@ -144,7 +130,7 @@ TEST_F(ChartDialog, OnlyTheLeftButtonPicks)
 TEST_F(ChartDialog, CancelKeepsTheColourAndRepaintsSwatchAndChart)
 {
     QTest::qWait(50);  // the first paint of the window is over
-    RepaintLog log(dlg.get());
+    PaintLog log(dlg.get());
     prompts.colourAnswer = std::nullopt;
     QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(650, 220));
     ASSERT_EQ(prompts.colourRequests.size(), 1u);

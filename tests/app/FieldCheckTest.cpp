@@ -128,16 +128,9 @@ TEST_F(FieldEffect, ANewLongitudeCountsFromTheNextRefreshInWholeDegrees)
     expected.year = 2009;
     expected.longitude = 13;  // ... with 13.750 counted as 13 degrees
     CTwilightCalc calc;
-    const std::vector<ScheduleRow> rows = BuildRows(expected, calc);
-    const std::vector<ScheduleRow> shown = dlg->TableRows();
-    ASSERT_EQ(shown.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(shown[i].date, rows[i].date);
-        ASSERT_EQ(shown[i].morning, rows[i].morning) << rows[i].date;
-        ASSERT_EQ(shown[i].evening, rows[i].evening) << rows[i].date;
-    }
+    ExpectTableShows(*dlg, BuildRows(expected, calc));
     // Seven degrees further east the sun rises about half an hour earlier.
-    EXPECT_NE(shown[171].morning, before[171].morning);
+    EXPECT_NE(dlg->TableRows()[171].morning, before[171].morning);
 }
 
 TEST_F(FieldEffect, ClickingAButtonChecksTheFieldFirst)

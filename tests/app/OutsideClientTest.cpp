@@ -18,20 +18,6 @@
 
 namespace {
 
-// Collects the parts of a widget that have been repainted.
-class PaintLog : public QObject
-{
-public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 QAccessibleInterface* AccessibleOf(QWidget* widget)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -168,14 +154,7 @@ protected:
         EXPECT_EQ(Combo(*dlg, "m_comboMonth")->isEnabled(), month || day);
         EXPECT_EQ(Combo(*dlg, "m_comboDay")->isEnabled(), day);
         CTwilightCalc calc;
-        const std::vector<ScheduleRow> expected = BuildRows(dlg->ReadInputs(), calc);
-        const std::vector<ScheduleRow> shown = dlg->TableRows();
-        ASSERT_EQ(shown.size(), expected.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            ASSERT_EQ(shown[i].date, expected[i].date);
-            ASSERT_EQ(shown[i].morning, expected[i].morning) << shown[i].date;
-            ASSERT_EQ(shown[i].evening, expected[i].evening) << shown[i].date;
-        }
+        ExpectTableShows(*dlg, BuildRows(dlg->ReadInputs(), calc));
     }
 };
 
@@ -355,17 +334,16 @@ struct WidthCase
     int templateUnits;
 };
 
-TEST(TemplateWidths, CheckBoxesAndRadiosAreNoNarrowerThanTheTemplate)
+using TemplateWidths = DialogFixture;
+
+TEST_F(TemplateWidths, CheckBoxesAndRadiosAreNoNarrowerThanTheTemplate)
 {
-    FakePrompts prompts;
-    CTwilightDlg dlg(prompts, FixedDate(2009, 6, 21));
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ShowActive();
     const WidthCase cases[] = {{"m_checkGrid", 34},        {"m_radioDay", 28},          {"m_radioYear", 30},
                                {"m_radioMonth", 36},       {"m_checkSummerTime", 77},   {"m_checkEvening", 77},
                                {"m_checkMorning", 77}};
     for (const auto& [name, units] : cases) {
-        auto* button = Child<QAbstractButton>(dlg, name);
+        auto* button = Child<QAbstractButton>(*dlg, name);
         const int templatePixels = dlu::ToPixelsX(units);
         EXPECT_GE(button->width(), templatePixels) << name;
         // What an accessibility client reads is the control's whole rectangle.
@@ -377,7 +355,7 @@ TEST(TemplateWidths, CheckBoxesAndRadiosAreNoNarrowerThanTheTemplate)
     EXPECT_EQ(dlu::ToPixelsX(28), 42);
 
     // A click anywhere in that rectangle, also right of the text, changes the box.
-    QCheckBox* grid = Check(dlg, "m_checkGrid");
+    QCheckBox* grid = Check(*dlg, "m_checkGrid");
     QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(dlu::ToPixelsX(34) - 1, grid->height() / 2));
     EXPECT_TRUE(grid->isChecked());
 }
@@ -392,13 +370,12 @@ struct SwatchCase
     QColor start;
 };
 
-TEST(ColourSwatches, AreButtonsThatOpenThePicker)
+using ColourSwatches = DialogFixture;
+
+TEST_F(ColourSwatches, AreButtonsThatOpenThePicker)
 {
-    FakePrompts prompts;
-    CTwilightDlg dlg(prompts, FixedDate(2009, 6, 21));
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QAccessibleInterface* window = AccessibleOf(&dlg);
+    ShowActive();
+    QAccessibleInterface* window = AccessibleOf(dlg.get());
     const SwatchCase cases[] = {
         {"Farbe der Morgendämmerung", QRect(645, 216, 17, 17), QColor(0, 0, 255)},
         {"Farbe der Abenddämmerung", QRect(645, 130, 17, 17), QColor(0, 255, 0)},
@@ -407,7 +384,7 @@ TEST(ColourSwatches, AreButtonsThatOpenThePicker)
         QAccessibleInterface* swatch = AccessibleChildNamed(window, QString::fromUtf8(c.name));
         ASSERT_NE(swatch, nullptr) << c.name;
         EXPECT_EQ(swatch->role(), QAccessible::Button) << c.name;
-        EXPECT_EQ(swatch->rect(), QRect(dlg.mapToGlobal(c.swatch.topLeft()), c.swatch.size())) << c.name;
+        EXPECT_EQ(swatch->rect(), QRect(dlg->mapToGlobal(c.swatch.topLeft()), c.swatch.size())) << c.name;
         EXPECT_FALSE(swatch->state().invisible) << c.name;
         QAccessibleActionInterface* actions = swatch->actionInterface();
         ASSERT_NE(actions, nullptr) << c.name;
@@ -415,14 +392,14 @@ TEST(ColourSwatches, AreButtonsThatOpenThePicker)
 
         prompts.colourRequests.clear();
         prompts.colourAnswer = QColor(255, 0, 0);
-        PaintLog paints(&dlg);
+        PaintLog paints(dlg.get());
         actions->doAction(QAccessibleActionInterface::pressAction());
         ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.colourRequests.size() == 1; }, 1000)) << c.name;
         EXPECT_EQ(prompts.colourRequests[0], c.start) << c.name;
         EXPECT_TRUE(QTest::qWaitFor([&] { return paints.painted.contains(c.swatch); }, 1000)) << c.name;
-        EXPECT_TRUE(paints.painted.contains(dlg.ChartFrame())) << c.name;
+        EXPECT_TRUE(paints.painted.contains(dlg->ChartFrame())) << c.name;
     }
-    const ChartData chart = dlg.ReadChartData();
+    const ChartData chart = dlg->ReadChartData();
     EXPECT_EQ(chart.morningColour, MakeColour(255, 0, 0));
     EXPECT_EQ(chart.eveningColour, MakeColour(255, 0, 0));
 }

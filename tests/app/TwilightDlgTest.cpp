@@ -46,23 +46,6 @@ QString StateOf(const QWidget* control)
     return control->isEnabled() ? state : state + " (disabled)";
 }
 
-// Collects the parts of the dialog that have been repainted.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -414,7 +397,7 @@ TEST_P(Triggers, RefreshOrRedrawOnly)
         c.prepare(*dlg);
     QTest::qWait(20);
     TakeRefreshCount();
-    PaintRecorder recorder(dlg.get());
+    PaintLog recorder(dlg.get());
 
     c.act(*dlg);
 
