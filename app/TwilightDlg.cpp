@@ -173,11 +173,13 @@ CTwilightDlg::CTwilightDlg(Prompts& prompts, UtcDateSource today, QWidget* paren
     , m_prompts(&prompts)
     , m_today(today ? std::move(today) : UtcDateSource(CurrentUtcDate))
 {
+    // Once for the process: the buttons' accessible objects (a factory is global).
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(AccessibleButtonFactory);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Crepulo"));
@@ -262,7 +264,8 @@ void CTwilightDlg::SetUpTable()
 {
     // A report view: several rows selectable, whole rows highlighted, every
     // column centred, headings too wide for their column ending in "...".
-    // Its columns are made at start-up. (A context menu of the table belongs here.)
+    // Its columns are made at start-up. The table's context menu, when it
+    // gets one, is set up here too.
     m_listTable->setRootIsDecorated(false);
     m_listTable->setItemsExpandable(false);
     m_listTable->setIndentation(0);
@@ -336,12 +339,13 @@ bool CTwilightDlg::eventFilter(QObject* watched, QEvent* event)
         if (m_bClosing || isHidden() || reason == Qt::PopupFocusReason)
             break;
         for (const CheckedField& checked : kCheckedFields) {
-            if (watched != this->*checked.edit || !OnKillFocusField(this->*checked.edit, checked.field))
+            if (watched != this->*checked.edit)
                 continue;
+            const bool refused = OnKillFocusField(this->*checked.edit, checked.field);
             // The field's message has answered the click that moved the focus
             // (it was shown while the mouse button went down): that click
             // does nothing more, and no control is left half pressed.
-            if (reason == Qt::MouseFocusReason) {
+            if (refused && reason == Qt::MouseFocusReason) {
                 m_bClickCancelled = true;
                 QTimer::singleShot(0, this, [this] { m_bClickCancelled = false; });
             }
