@@ -72,8 +72,13 @@ void CreateTemplateControls(Dialog& dialog, std::span<const TemplateControl<Dial
 {
     for (const TemplateControl<Dialog>& row : controls) {
         QWidget* control = CreateTemplateControl(&dialog, row.kind, row.name, QString::fromUtf8(row.text), row.rect);
-        if (row.accessibleName)
+        if (row.accessibleName) {
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+            // Screen readers on Linux take a list's name from its current
+            // entry; what the list is for reaches them as its description.
+            if (row.kind == ControlKind::DropDownList)
+                control->setAccessibleDescription(QString::fromUtf8(row.accessibleName));
+        }
         if (row.bind)
             row.bind(dialog, control);
     }

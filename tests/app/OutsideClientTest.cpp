@@ -426,7 +426,7 @@ TEST(AboutBoxLayout, KeepsItsParagraphsVisiblyApart)
 
 using ReadAloud = DialogFixture;
 
-TEST_F(ReadAloud, TableHeadingsAreReadInFullAndTheChartPointsToTheTable)
+TEST_F(ReadAloud, HeadingsInFullChartPointsToTableListsSayWhatTheyAreFor)
 {
     ShowActive();
     QAccessibleInterface* table = AccessibleOf(Table(*dlg));
@@ -442,4 +442,8 @@ TEST_F(ReadAloud, TableHeadingsAreReadInFullAndTheChartPointsToTheTable)
 
     const QString chart = AccessibleOf(Child<QGroupBox>(*dlg, "m_chartFrame"))->text(QAccessible::Description);
     EXPECT_TRUE(chart.contains("Tabelle")) << chart.toStdString();
+
+    // A list is named by its entry ("2009"); what it is for is its description.
+    for (const auto& [list, purpose] : {std::pair{"m_comboYear", "Jahr"}, {"m_comboMonth", "Monat"}, {"m_comboDay", "Tag"}})
+        EXPECT_EQ(AccessibleOf(Combo(*dlg, list))->text(QAccessible::Description), purpose) << list;
 }
