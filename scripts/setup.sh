@@ -13,7 +13,7 @@ packages=(
     fonts-liberation2 xvfb xauth locales
     clang-14 libclang-rt-14-dev
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
-    liberfa-dev python3-ephem nlohmann-json3-dev
+    liberfa-dev python3-ephem python3-jsonschema nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
