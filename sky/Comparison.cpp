@@ -66,12 +66,19 @@ std::string DifferenceText(std::optional<int> tenths)
     return tenths ? sky::FormatTenths(*tenths, true) : "–";
 }
 
-// `text` padded with spaces to `width` characters (UTF-8 aware for "–").
-std::string Padded(const std::string& text, std::size_t width, bool right = false)
+// Characters of a UTF-8 text (its continuation bytes not counted).
+std::size_t DisplayWidth(const std::string& text)
 {
     std::size_t characters = 0;
     for (const char c : text)
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters;
+}
+
+// `text` padded with spaces to `width` characters.
+std::string Padded(const std::string& text, std::size_t width, bool right = false)
+{
+    const std::size_t characters = DisplayWidth(text);
     const std::string fill(characters < width ? width - characters : 0, ' ');
     return right ? fill + text : text + fill;
 }
@@ -149,13 +156,23 @@ std::string ComparisonText(const Comparison& c)
             + (in.table.summerTime ? "ein" : "aus") + "; die Tabelle rechnet mit Länge "
             + std::to_string(in.table.longitude) + "°, Breite " + std::to_string(in.table.latitude) + "°.\n";
     text += "Differenz: wahre Zeit minus Tabelle in Minuten (positiv: die wahre Dämmerung kommt später).\n\n";
-    text += Padded("Datum", 12) + Padded("Morgen", 8) + Padded("wahr", 21) + Padded("Diff.", 8, true) + "   "
-            + Padded("Abend", 8) + Padded("wahr", 21) + Padded("Diff.", 8, true) + "\n";
+    // The true-time columns are as wide as their widest text ("(Folgetag)" only far north).
+    std::size_t trueWidth = 8;
     for (const ComparisonRow& r : c.rows) {
-        text += Padded(r.date, 12) + Padded(r.morning, 8) + Padded(TrueTimeText(r.trueMorningSeconds), 21)
-                + Padded(DifferenceText(r.morningDifferenceTenths), 8, true) + "   " + Padded(r.evening, 8)
-                + Padded(TrueTimeText(r.trueEveningSeconds), 21)
-                + Padded(DifferenceText(r.eveningDifferenceTenths), 8, true) + "\n";
+        trueWidth = std::max({trueWidth, DisplayWidth(TrueTimeText(r.trueMorningSeconds)),
+                              DisplayWidth(TrueTimeText(r.trueEveningSeconds))});
+    }
+    auto line = [&](const std::string& date, const std::string& morning, const std::string& trueMorning,
+                    const std::string& morningDifference, const std::string& evening, const std::string& trueEvening,
+                    const std::string& eveningDifference) {
+        return Padded(date, 12) + Padded(morning, 8) + Padded(trueMorning, trueWidth)
+               + Padded(morningDifference, 8, true) + "   " + Padded(evening, 7) + Padded(trueEvening, trueWidth)
+               + Padded(eveningDifference, 8, true) + "\n";
+    };
+    text += line("Datum", "Morgen", "wahr", "Diff.", "Abend", "wahr", "Diff.");
+    for (const ComparisonRow& r : c.rows) {
+        text += line(r.date, r.morning, TrueTimeText(r.trueMorningSeconds), DifferenceText(r.morningDifferenceTenths),
+                     r.evening, TrueTimeText(r.trueEveningSeconds), DifferenceText(r.eveningDifferenceTenths));
     }
     text += "\nZusammenfassung (Minuten, wahre Zeit minus Tabelle):\n";
     text += SummaryLine("Morgen: ", c.morning);
