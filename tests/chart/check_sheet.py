@@ -106,9 +106,11 @@ def check_layout(pages, chart):
                     continue
                 if b["y0"] + shrink < a["y1"] - shrink and a["y0"] + shrink < b["y1"] - shrink:
                     fail("page %d: %r overlaps %r" % (number, a, b))
+        # A word's box is the font's line box: 1.117 em for Liberation Sans,
+        # more for the chart's face, so 6 pt type gives at least 6.7 pt.
         heights = [w["y1"] - w["y0"] for w in words]
-        if heights and min(heights) < 6.0:
-            fail("page %d: a word only %.2f pt high" % (number, min(heights)))
+        if heights and min(heights) < 6.6:
+            fail("page %d: a word only %.2f pt high (type below 6 pt)" % (number, min(heights)))
 
 
 def lines_of(words):
