@@ -13,6 +13,7 @@ packages=(
     fonts-liberation2 xvfb xauth locales
     clang-14 libclang-rt-14-dev
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
+    poppler-utils python3-icalendar python3-jsonschema
 )
 missing=()
 for p in "${packages[@]}"; do
