@@ -1,7 +1,7 @@
 // Writes the JSON of the comparison and of the settings check for a spread of
 // inputs (days without true times, an empty period, every kind of finding,
 // none at all) into a folder, for validate_json.py to check against the
-// schemas in docs/schemas/.
+// schemas in docs/.
 //   sky_json_samples FOLDER
 
 #include "sky/Comparison.h"

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Validates the JSON samples written by sky_json_samples against the
-documented schemas (docs/schemas/), with Debian's python3-jsonschema.
+documented schemas (docs/crepulo-compare.schema.json and
+docs/crepulo-check.schema.json), with Debian's python3-jsonschema.
 
     validate_json.py SAMPLE_FOLDER SCHEMA_FOLDER
 
-Files named compare-*.json are checked against compare.schema.json, check-*.json
-against check.schema.json. Also requires that, between them, the check samples
+Files named compare-*.json are checked against crepulo-compare.schema.json,
+check-*.json against crepulo-check.schema.json. Also requires that, between them, the check samples
 show every kind of finding and an empty list, and the compare samples a day
 without a true time."""
 
@@ -23,7 +24,7 @@ def main():
     empty_check = False
     null_time = False
     for name in ('compare', 'check'):
-        schema = json.loads((schemas / (name + '.schema.json')).read_text(encoding='utf-8'))
+        schema = json.loads((schemas / ('crepulo-' + name + '.schema.json')).read_text(encoding='utf-8'))
         jsonschema.Draft202012Validator.check_schema(schema)
         validator = jsonschema.Draft202012Validator(schema)
         files = sorted(samples.glob(name + '-*.json'))
