@@ -21,10 +21,6 @@ enum class ChartPeriod
     Day,    // one row in the middle
 };
 
-// The curve colours the program starts with: blue mornings, green evenings.
-inline constexpr COLORREF kMorningStartColour = MakeColour(0, 0, 255);
-inline constexpr COLORREF kEveningStartColour = MakeColour(0, 255, 0);
-
 // Where the dialog's chart frame (the group box "Grafische Darstellung") lies,
 // in client pixels; a chart image has the same size.
 inline constexpr PixelRect kDialogChartFrame{11, 11, 490, 339};
