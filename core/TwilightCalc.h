@@ -3,6 +3,8 @@
 // the civil-twilight times (sun centre 6 degrees below the true horizon) of one
 // day at one place, to the minute.
 
+#include "core/StartUpValues.h"
+
 #include <cstdint>
 
 // The date handed to the calculator. Eight unsigned 16-bit fields in the order
@@ -27,6 +29,14 @@ struct TwilightResult
     std::uint8_t morningMinute = 0;
     std::uint8_t eveningHour = 0;
     std::uint8_t eveningMinute = 0;
+};
+
+// What the sun does on a computed day, relative to 6 degrees below the horizon.
+enum class TwilightDayKind : std::uint8_t
+{
+    Normal,      // it crosses -6 degrees in the morning and in the evening
+    NoDarkness,  // it never sinks 6 degrees below the horizon: the times are no twilight
+    NoTwilight,  // it never rises to -6 degrees (polar night): both times are true noon
 };
 
 class CTwilightCalc
@@ -54,11 +64,17 @@ public:
     // gives true noon twice.
     void ComputeTwilight(CalcDate& date);
 
+    // The kind of the day last computed (Normal before the first computation).
+    // It tells which result came from a polar day or night; the result itself
+    // is the same either way.
+    TwilightDayKind DayKind() const { return m_dayKind; }
+
     TwilightResult m_result;
-    std::int32_t m_bSummerTime = 1;
-    std::int32_t m_nLongitude = 6;   // whole degrees, east positive
-    std::int32_t m_nLatitude = 51;   // whole degrees, north positive
-    std::int32_t m_nTimeZone = 1;    // whole hours ahead of UTC in standard time
+    // The start-up place and summer-time switch, until the first table sets them.
+    std::int32_t m_bSummerTime = startup::kSummerTime ? 1 : 0;
+    std::int32_t m_nLongitude = startup::kLongitude;  // whole degrees, east positive
+    std::int32_t m_nLatitude = startup::kLatitude;    // whole degrees, north positive
+    std::int32_t m_nTimeZone = startup::kTimeZone;    // whole hours ahead of UTC in standard time
 
 private:
     // Sine and cosine of the latitude last computed with; they change only
@@ -67,6 +83,7 @@ private:
     double m_cosLatitude = 0.0;
     std::int32_t m_nCachedLatitude = 0;
     bool m_bLatitudeCached = false;
+    TwilightDayKind m_dayKind = TwilightDayKind::Normal;
 };
 
 // The program's one calculator. Its start values are static data.

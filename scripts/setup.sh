@@ -13,6 +13,8 @@ packages=(
     fonts-liberation2 xvfb xauth locales
     clang-14 libclang-rt-14-dev
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
+    poppler-utils python3-icalendar python3-jsonschema
+    liberfa-dev python3-ephem nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
