@@ -48,15 +48,18 @@ CAboutDlg::CAboutDlg(QWidget* parent)
                                "m_labelMethod", 7, 47, 236, 28, true);
 
     // Where the font wraps a text into more lines than the template allows,
-    // the label grows and the one below moves down, so that nothing overlaps.
+    // the label grows. The second paragraph starts at least half a line below
+    // the end of the first, so that the two stay apart on any font.
+    const int paragraphGap = fontMetrics().height() / 2;
     int nextTop = 0;
     for (QLabel* label : {m_labelPurpose, m_labelMethod}) {
         QRect area = label->geometry();
+        const int textHeight = label->heightForWidth(area.width());
         if (area.top() < nextTop)
             area.moveTop(nextTop);
-        area.setHeight(std::max(area.height(), label->heightForWidth(area.width())));
+        area.setHeight(std::max(area.height(), textHeight));
         label->setGeometry(area);
-        nextTop = area.bottom() + 1;
+        nextTop = area.top() + textHeight + paragraphGap;
     }
 
     connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);

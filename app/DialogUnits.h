@@ -23,10 +23,24 @@ constexpr int MulDiv(int value, int numerator, int denominator)
 constexpr int ToPixelsX(int units) { return MulDiv(units, kBaseUnitX, 4); }
 constexpr int ToPixelsY(int units) { return MulDiv(units, kBaseUnitY, 8); }
 
+// A rectangle of a dialog template, in dialog units.
+struct DialogRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // A template rectangle (x, y, width, height in dialog units) in pixels.
 inline QRect ToPixels(int x, int y, int width, int height)
 {
     return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
+}
+
+inline QRect ToPixels(const DialogRect& r)
+{
+    return ToPixels(r.x, r.y, r.width, r.height);
 }
 
 } // namespace dlu

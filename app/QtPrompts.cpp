@@ -5,6 +5,33 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace {
+
+// Gives the window a box was modal to the activation back once the box has
+// closed, as Windows does for an owned box. Without a window manager nothing
+// else would, and the keyboard would reach no control of the window.
+class ReactivateOwner
+{
+public:
+    explicit ReactivateOwner(QWidget* owner)
+        : m_owner(owner ? owner->window() : nullptr)
+    {
+    }
+    ~ReactivateOwner()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (m_owner && m_owner->isVisible() && (!modal || modal == m_owner))
+            m_owner->activateWindow();
+    }
+    ReactivateOwner(const ReactivateOwner&) = delete;
+    ReactivateOwner& operator=(const ReactivateOwner&) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
 QtPrompts::QtPrompts(QWidget* parent)
     : m_parent(parent)
 {
@@ -26,6 +53,7 @@ QWidget* QtPrompts::ParentWidget() const
 
 void QtPrompts::ShowMessage(const QString& text, const QString& caption, MessageKind kind)
 {
+    const ReactivateOwner reactivate(ParentWidget());
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
                     QMessageBox::Ok, ParentWidget());
     box.setWindowModality(Qt::ApplicationModal);
@@ -37,6 +65,7 @@ void QtPrompts::ShowMessage(const QString& text, const QString& caption, Message
 
 std::optional<QString> QtPrompts::AskSaveFileName(const QString& suggested)
 {
+    const ReactivateOwner reactivate(ParentWidget());
     QFileDialog dialog(ParentWidget(), QStringLiteral("Speichern unter"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -55,6 +84,7 @@ std::optional<QString> QtPrompts::AskSaveFileName(const QString& suggested)
 
 std::optional<QColor> QtPrompts::AskColour(const QColor& initial)
 {
+    const ReactivateOwner reactivate(ParentWidget());
     const QColor chosen = QColorDialog::getColor(initial, ParentWidget());
     if (!chosen.isValid())
         return std::nullopt;

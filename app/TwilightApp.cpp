@@ -28,7 +28,7 @@ bool CTwilightApp::InitInstance()
     QApplication::setWindowIcon(icon);
 
     QtPrompts prompts;
-    CTwilightDlg dialog(&prompts);
+    CTwilightDlg dialog(prompts);
     prompts.SetParentWidget(&dialog);
     dialog.exec();
     return false;

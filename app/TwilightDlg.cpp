@@ -1,13 +1,18 @@
 #include "app/TwilightDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/DialogAccessibility.h"
 #include "app/DialogFont.h"
 #include "app/DialogUnits.h"
+#include "app/DialogWidgets.h"
 #include "chart/ChartResources.h"
+#include "core/StartUpValues.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/RowRules.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,14 +23,12 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -33,80 +36,8 @@
 
 namespace {
 
-// The chart area's frame: an etched rectangle with its title on the top edge,
-// like a Windows group box. The inside is left unpainted, so the chart that the
-// dialog paints beneath it shows through.
-class ChartFrameBox : public QGroupBox
-{
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QFontMetrics metrics = fontMetrics();
-        const int edgeY = metrics.height() / 2;
-        const QRect outer = rect().adjusted(0, edgeY, -1, -1);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(outer.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(outer.adjusted(1, 1, 0, 0));
-        const QString text = title();
-        if (text.isEmpty())
-            return;
-        const QRect titleRect(dlu::ToPixelsX(4), 0, metrics.horizontalAdvance(text) + 4, metrics.height());
-        painter.fillRect(titleRect, palette().color(QPalette::Window));
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(titleRect, Qt::AlignCenter, text);
-    }
-};
-
-// Centres the text of every column, as the table's columns are declared.
-class CentredItemDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
-
-// Ends a heading that is wider than its column in "...", as a Windows list
-// view does. (Fusion's header drops the header's own elide mode.)
-class ElidingHeaderStyle : public QProxyStyle
-{
-public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        if (element == CE_HeaderLabel) {
-            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
-                QStyleOptionHeader elided(*header);
-                const int margin = pixelMetric(PM_HeaderMargin, option, widget);
-                elided.text = header->fontMetrics.elidedText(header->text, Qt::ElideRight,
-                                                             header->rect.width() - 2 * margin);
-                QProxyStyle::drawControl(element, &elided, painter, widget);
-                return;
-            }
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2099;
-constexpr int kStartPlacePosition = 46;  // "PLZ=46"
-
-// Closed height of the drop-down lists: that of the edit fields beside them.
-constexpr int kComboHeightUnits = 14;
 
 std::string Utf8Of(const QLineEdit* edit)
 {
@@ -123,75 +54,132 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Places a control at its template rectangle (dialog units).
-template <class Widget>
-Widget* Place(Widget* widget, const char* name, int x, int y, int width, int height)
+// A clock limit's start text: two digits, as "00" and "59".
+QString TwoDigits(int value)
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(dlu::ToPixels(x, y, width, height));
-    return widget;
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// A static text, a check box or a radio button at its template rectangle,
-// widened to its text where the dialog font is wider than the template's.
-template <class Widget>
-Widget* PlaceText(Widget* widget, const char* name, int x, int y, int width, int height)
+// A colour as a screen reader says it: "Rot 0, Grün 0, Blau 255".
+QString DescribeColour(COLORREF colour)
 {
-    Place(widget, name, x, y, width, height);
-    const int needed = widget->sizeHint().width();
-    if (needed > widget->width())
-        widget->resize(needed, widget->height());
-    return widget;
+    return QStringLiteral("Rot %1, Grün %2, Blau %3").arg(RedOf(colour)).arg(GreenOf(colour)).arg(BlueOf(colour));
 }
 
-QLabel* PlaceLabel(QWidget* parent, const QString& text, const char* name, int x, int y, int width, int height)
+QRect ToQRect(const PixelRect& r)
 {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return PlaceText(label, name, x, y, width, height);
-}
-
-// A drop-down list: the template height includes the opened list, so the
-// closed box gets the edit height and the list shows as many entries as fit.
-QComboBox* PlaceCombo(QWidget* parent, const char* name, int x, int y, int width, int droppedHeight)
-{
-    auto* combo = new QComboBox(parent);
-    Place(combo, name, x, y, width, kComboHeightUnits);
-    const int listPixels = dlu::ToPixelsY(droppedHeight) - combo->height();
-    const int entryPixels = std::max(1, combo->fontMetrics().height() + 2);
-    combo->setMaxVisibleItems(std::max(5, listPixels / entryPixels));
-    return combo;
-}
-
-QLineEdit* PlaceEdit(QWidget* parent, const char* name, int x, int y, int width, int height)
-{
-    auto* edit = new QLineEdit(parent);
-    return Place(edit, name, x, y, width, height);
-}
-
-QPushButton* PlaceButton(QWidget* parent, const QString& text, const char* name, int x, int y, int width, int height)
-{
-    auto* button = new QPushButton(text, parent);
-    // Enter presses no button of this dialog.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return Place(button, name, x, y, width, height);
-}
-
-void Label(QLabel* label, QWidget* input, const QString& accessibleName)
-{
-    if (label)
-        label->setBuddy(input);
-    input->setAccessibleName(accessibleName);
+    return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
 } // namespace
 
-CTwilightDlg::CTwilightDlg(Prompts* prompts, UtcDateSource today, QWidget* parent)
+using Kind = ControlKind;
+using Dlg = CTwilightDlg;
+
+// Template 102: kind, object name, text, rectangle in dialog units, the name a
+// screen reader reads where the control's text does not say it, the input a
+// static text names, and the member that holds the control.
+const TemplateControl<CTwilightDlg> CTwilightDlg::kTemplate[] = {
+    {Kind::DropDownList, "m_comboCountry", "", {17, 218, 72, 98}, "Land", nullptr, BindControl<&Dlg::m_comboCountry>},
+    {Kind::DropDownList, "m_comboCity", "", {17, 237, 72, 88}, "PLZ / Stadt", nullptr, BindControl<&Dlg::m_comboCity>},
+    {Kind::Edit, "m_editLongitude", "", {166, 218, 40, 14}, "Länge:", nullptr, BindControl<&Dlg::m_editLongitude>},
+    {Kind::Edit, "m_editLatitude", "", {252, 218, 40, 14}, "Breite:", nullptr, BindControl<&Dlg::m_editLatitude>},
+    {Kind::CheckBox, "m_checkSummerTime", "Sommer-Winterzeit", {142, 238, 77, 10}, nullptr, nullptr,
+     BindControl<&Dlg::m_checkSummerTime>},
+    {Kind::Edit, "m_editTimeZone", "", {283, 237, 16, 14}, "Zeitzone [WEZ]:", nullptr,
+     BindControl<&Dlg::m_editTimeZone>},
+    {Kind::CheckBox, "m_checkGrid", "Gitter", {331, 220, 34, 10}, nullptr, nullptr, BindControl<&Dlg::m_checkGrid>},
+    {Kind::RadioButton, "m_radioYear", "Jahr", {333, 19, 30, 10}, nullptr, nullptr, BindControl<&Dlg::m_radioYear>},
+    {Kind::RadioButton, "m_radioMonth", "Monat", {333, 35, 36, 10}, nullptr, nullptr, BindControl<&Dlg::m_radioMonth>},
+    {Kind::RadioButton, "m_radioDay", "Tag", {333, 50, 28, 10}, nullptr, nullptr, BindControl<&Dlg::m_radioDay>},
+    {Kind::DropDownList, "m_comboYear", "", {376, 18, 60, 87}, "Jahr", nullptr, BindControl<&Dlg::m_comboYear>},
+    {Kind::DropDownList, "m_comboMonth", "", {376, 34, 60, 75}, "Monat", nullptr, BindControl<&Dlg::m_comboMonth>},
+    {Kind::DropDownList, "m_comboDay", "", {376, 49, 60, 74}, "Tag", nullptr, BindControl<&Dlg::m_comboDay>},
+    {Kind::CheckBox, "m_checkEvening", "Abend Dämmerung", {330, 80, 77, 10}, nullptr, nullptr,
+     BindControl<&Dlg::m_checkEvening>},
+    {Kind::Edit, "m_editEveningOffset", "", {369, 91, 16, 14}, "Abend Dämmerung: Offset (min)", nullptr,
+     BindControl<&Dlg::m_editEveningOffset>},
+    {Kind::Edit, "m_editEveningHour", "", {381, 109, 16, 14}, "Nicht nach: Stunde", nullptr,
+     BindControl<&Dlg::m_editEveningHour>},
+    {Kind::StaticText, "m_labelEveningColon", ":", {401, 112, 8, 8}, nullptr, nullptr, nullptr},
+    {Kind::PushButton, "m_buttonRefresh", "Aktualisieren", {446, 236, 50, 14}, nullptr, nullptr, nullptr},
+    {Kind::ListView, "m_listTable", "", {446, 18, 262, 210}, "Tabellarische Darstellung", nullptr,
+     BindControl<&Dlg::m_listTable>},
+    {Kind::PushButton, "m_buttonExit", "Beenden", {656, 237, 50, 14}, nullptr, nullptr, nullptr},
+    {Kind::GroupBox, "m_chartFrame", "Grafische Darstellung", {7, 7, 319, 202}, nullptr, nullptr,
+     BindControl<&Dlg::m_chartFrame>},
+    {Kind::StaticText, "m_labelCountry", "Land", {94, 220, 16, 8}, nullptr, "m_comboCountry", nullptr},
+    {Kind::StaticText, "m_labelCity", "PLZ / Stadt", {94, 239, 36, 8}, nullptr, "m_comboCity", nullptr},
+    {Kind::StaticText, "m_labelLongitude", "Länge:", {142, 221, 23, 8}, nullptr, "m_editLongitude", nullptr},
+    {Kind::StaticText, "m_labelTimeZone", "Zeitzone [WEZ]:", {227, 239, 53, 8}, nullptr, "m_editTimeZone", nullptr},
+    {Kind::StaticText, "m_labelLatitude", "Breite:", {227, 221, 22, 8}, nullptr, "m_editLatitude", nullptr},
+    {Kind::StaticText, "m_labelTable", "Tabellarische Darstellung", {447, 7, 80, 8}, nullptr, "m_listTable", nullptr},
+    {Kind::StaticText, "m_labelHours", "Stunden", {301, 239, 28, 8}, nullptr, nullptr, nullptr},
+    {Kind::StaticText, "m_labelEveningOffset", "Offset:", {342, 94, 24, 8}, nullptr, "m_editEveningOffset", nullptr},
+    {Kind::StaticText, "m_labelEveningMinutes", "min", {390, 94, 12, 8}, nullptr, nullptr, nullptr},
+    {Kind::StaticText, "m_labelNotAfter", "Nicht nach:", {342, 112, 37, 8}, nullptr, "m_editEveningHour", nullptr},
+    {Kind::Edit, "m_editEveningMinute", "", {407, 109, 16, 14}, "Nicht nach: Minute", nullptr,
+     BindControl<&Dlg::m_editEveningMinute>},
+    {Kind::StaticText, "m_labelEveningClock", "Uhr", {428, 112, 12, 8}, nullptr, nullptr, nullptr},
+    {Kind::PushButton, "m_buttonSave", "Tabelle speichern", {513, 237, 69, 14}, nullptr, nullptr, nullptr},
+    {Kind::PushButton, "m_buttonInfo", "Info...", {599, 237, 40, 14}, nullptr, nullptr, nullptr},
+    {Kind::CheckBox, "m_checkMorning", "Morgen Dämmerung", {330, 134, 77, 10}, nullptr, nullptr,
+     BindControl<&Dlg::m_checkMorning>},
+    {Kind::Edit, "m_editMorningOffset", "", {369, 144, 16, 14}, "Morgen Dämmerung: Offset (min)", nullptr,
+     BindControl<&Dlg::m_editMorningOffset>},
+    {Kind::Edit, "m_editMorningHour", "", {377, 162, 16, 14}, "Nicht vor: Stunde", nullptr,
+     BindControl<&Dlg::m_editMorningHour>},
+    {Kind::StaticText, "m_labelMorningColon", ":", {397, 165, 8, 8}, nullptr, nullptr, nullptr},
+    {Kind::StaticText, "m_labelMorningMinutes", "min", {389, 147, 12, 8}, nullptr, nullptr, nullptr},
+    {Kind::StaticText, "m_labelMorningOffset", "Offset:", {341, 147, 24, 8}, nullptr, "m_editMorningOffset", nullptr},
+    {Kind::StaticText, "m_labelNotBefore", "Nicht vor:", {341, 165, 32, 8}, nullptr, "m_editMorningHour", nullptr},
+    {Kind::Edit, "m_editMorningMinute", "", {403, 162, 16, 14}, "Nicht vor: Minute", nullptr,
+     BindControl<&Dlg::m_editMorningMinute>},
+    {Kind::StaticText, "m_labelMorningClock", "Uhr", {423, 165, 12, 8}, nullptr, nullptr, nullptr},
+};
+
+// The nine checked fields and the range each is checked against.
+const CTwilightDlg::CheckedField CTwilightDlg::kCheckedFields[] = {
+    {&Dlg::m_editLongitude, InputField::Longitude},         {&Dlg::m_editLatitude, InputField::Latitude},
+    {&Dlg::m_editTimeZone, InputField::TimeZone},           {&Dlg::m_editMorningOffset, InputField::MorningOffset},
+    {&Dlg::m_editEveningOffset, InputField::EveningOffset}, {&Dlg::m_editMorningHour, InputField::MorningHour},
+    {&Dlg::m_editMorningMinute, InputField::MorningMinute}, {&Dlg::m_editEveningHour, InputField::EveningHour},
+    {&Dlg::m_editEveningMinute, InputField::EveningMinute},
+};
+
+// What the user's choices run. Lists report only a selection made by the
+// user, as the Windows list notification does; buttons report clicks.
+const CTwilightDlg::Notification CTwilightDlg::kNotifications[] = {
+    {"m_comboCountry", &Dlg::OnSelChangeCountry},
+    {"m_comboCity", &Dlg::OnSelChangeCity},
+    {"m_comboYear", &Dlg::OnSelChangeYearOrMonth},
+    {"m_comboMonth", &Dlg::OnSelChangeYearOrMonth},
+    {"m_comboDay", &Dlg::OnDayOrSummerTimeChanged},
+    {"m_checkSummerTime", &Dlg::OnDayOrSummerTimeChanged},
+    {"m_checkMorning", &Dlg::OnTwilightCheck},
+    {"m_checkEvening", &Dlg::OnTwilightCheck},
+    {"m_checkGrid", &Dlg::OnGridCheck},
+    {"m_radioYear", &Dlg::OnPeriodRadio},
+    {"m_radioMonth", &Dlg::OnPeriodRadio},
+    {"m_radioDay", &Dlg::OnPeriodRadio},
+    {"m_buttonRefresh", &Dlg::OnRefresh},
+    {"m_buttonExit", &Dlg::accept},
+    {"m_buttonSave", &Dlg::OnSaveTable},
+    {"m_buttonInfo", &Dlg::OnInfoButton},
+};
+
+CTwilightDlg::CTwilightDlg(Prompts& prompts, UtcDateSource today, QWidget* parent)
     : QDialog(parent)
-    , m_prompts(prompts)
+    , m_prompts(&prompts)
     , m_today(today ? std::move(today) : UtcDateSource(CurrentUtcDate))
 {
+    // Once for the process: the buttons' accessible objects (a factory is global).
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Crepulo"));
@@ -218,82 +206,66 @@ CTwilightDlg::~CTwilightDlg()
 
 void CTwilightDlg::CreateControls()
 {
-    // Template order, which is also the tab order.
-    m_comboCountry = PlaceCombo(this, "m_comboCountry", 17, 218, 72, 98);
-    m_comboCity = PlaceCombo(this, "m_comboCity", 17, 237, 72, 88);
-    m_editLongitude = PlaceEdit(this, "m_editLongitude", 166, 218, 40, 14);
-    m_editLatitude = PlaceEdit(this, "m_editLatitude", 252, 218, 40, 14);
-    m_checkSummerTime = PlaceText(new QCheckBox(QStringLiteral("Sommer-Winterzeit"), this), "m_checkSummerTime",
-                                  142, 238, 77, 10);
-    m_editTimeZone = PlaceEdit(this, "m_editTimeZone", 283, 237, 16, 14);
-    m_checkGrid = PlaceText(new QCheckBox(QStringLiteral("Gitter"), this), "m_checkGrid", 331, 220, 34, 10);
-    m_radioYear = PlaceText(new QRadioButton(QStringLiteral("Jahr"), this), "m_radioYear", 333, 19, 30, 10);
-    m_radioMonth = PlaceText(new QRadioButton(QStringLiteral("Monat"), this), "m_radioMonth", 333, 35, 36, 10);
-    m_radioDay = PlaceText(new QRadioButton(QStringLiteral("Tag"), this), "m_radioDay", 333, 50, 28, 10);
-    m_comboYear = PlaceCombo(this, "m_comboYear", 376, 18, 60, 87);
-    m_comboMonth = PlaceCombo(this, "m_comboMonth", 376, 34, 60, 75);
-    m_comboDay = PlaceCombo(this, "m_comboDay", 376, 49, 60, 74);
-    m_checkEvening = PlaceText(new QCheckBox(QStringLiteral("Abend Dämmerung"), this), "m_checkEvening",
-                               330, 80, 77, 10);
-    m_editEveningOffset = PlaceEdit(this, "m_editEveningOffset", 369, 91, 16, 14);
-    m_editEveningHour = PlaceEdit(this, "m_editEveningHour", 381, 109, 16, 14);
-    PlaceLabel(this, QStringLiteral(":"), "m_labelEveningColon", 401, 112, 8, 8);
-    m_buttonRefresh = PlaceButton(this, QStringLiteral("Aktualisieren"), "m_buttonRefresh", 446, 236, 50, 14);
-    m_listTable = Place(new QTreeWidget(this), "m_listTable", 446, 18, 262, 210);
-    m_buttonExit = PlaceButton(this, QStringLiteral("Beenden"), "m_buttonExit", 656, 237, 50, 14);
-    m_chartFrame = Place(new ChartFrameBox(QStringLiteral("Grafische Darstellung"), this), "m_chartFrame",
-                         7, 7, 319, 202);
-    QLabel* country = PlaceLabel(this, QStringLiteral("Land"), "m_labelCountry", 94, 220, 16, 8);
-    QLabel* city = PlaceLabel(this, QStringLiteral("PLZ / Stadt"), "m_labelCity", 94, 239, 36, 8);
-    QLabel* longitude = PlaceLabel(this, QStringLiteral("Länge:"), "m_labelLongitude", 142, 221, 23, 8);
-    QLabel* timeZone = PlaceLabel(this, QStringLiteral("Zeitzone [WEZ]:"), "m_labelTimeZone", 227, 239, 53, 8);
-    QLabel* latitude = PlaceLabel(this, QStringLiteral("Breite:"), "m_labelLatitude", 227, 221, 22, 8);
-    QLabel* table = PlaceLabel(this, QStringLiteral("Tabellarische Darstellung"), "m_labelTable", 447, 7, 80, 8);
-    PlaceLabel(this, QStringLiteral("Stunden"), "m_labelHours", 301, 239, 28, 8);
-    QLabel* eveningOffset = PlaceLabel(this, QStringLiteral("Offset:"), "m_labelEveningOffset", 342, 94, 24, 8);
-    PlaceLabel(this, QStringLiteral("min"), "m_labelEveningMinutes", 390, 94, 12, 8);
-    QLabel* notAfter = PlaceLabel(this, QStringLiteral("Nicht nach:"), "m_labelNotAfter", 342, 112, 37, 8);
-    m_editEveningMinute = PlaceEdit(this, "m_editEveningMinute", 407, 109, 16, 14);
-    PlaceLabel(this, QStringLiteral("Uhr"), "m_labelEveningClock", 428, 112, 12, 8);
-    m_buttonSave = PlaceButton(this, QStringLiteral("Tabelle speichern"), "m_buttonSave", 513, 237, 69, 14);
-    m_buttonInfo = PlaceButton(this, QStringLiteral("Info..."), "m_buttonInfo", 599, 237, 40, 14);
-    m_checkMorning = PlaceText(new QCheckBox(QStringLiteral("Morgen Dämmerung"), this), "m_checkMorning",
-                               330, 134, 77, 10);
-    m_editMorningOffset = PlaceEdit(this, "m_editMorningOffset", 369, 144, 16, 14);
-    m_editMorningHour = PlaceEdit(this, "m_editMorningHour", 377, 162, 16, 14);
-    PlaceLabel(this, QStringLiteral(":"), "m_labelMorningColon", 397, 165, 8, 8);
-    PlaceLabel(this, QStringLiteral("min"), "m_labelMorningMinutes", 389, 147, 12, 8);
-    QLabel* morningOffset = PlaceLabel(this, QStringLiteral("Offset:"), "m_labelMorningOffset", 341, 147, 24, 8);
-    QLabel* notBefore = PlaceLabel(this, QStringLiteral("Nicht vor:"), "m_labelNotBefore", 341, 165, 32, 8);
-    m_editMorningMinute = PlaceEdit(this, "m_editMorningMinute", 403, 162, 16, 14);
-    PlaceLabel(this, QStringLiteral("Uhr"), "m_labelMorningClock", 423, 165, 12, 8);
+    CreateTemplateControls<CTwilightDlg>(*this, kTemplate);
 
-    // The three period buttons switch among themselves; like the template's
-    // radio group they are not tab stops.
+    // The chart is a picture; assistive technology is told where its values are.
+    m_chartFrame->setAccessibleDescription(
+        QStringLiteral("Verlauf der Morgen- und Abenddämmerung im gewählten Zeitraum; dieselben Zeiten stehen in "
+                       "der Tabelle."));
+
+    // The three period buttons switch among themselves.
     m_periodGroup = new QButtonGroup(this);
-    for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay}) {
+    for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay})
         m_periodGroup->addButton(radio);
-        radio->setFocusPolicy(Qt::ClickFocus);
+    SetUpTable();
+
+    m_morningSwatchButton = CreateSwatch("m_swatchMorning", "Farbe der Morgendämmerung");
+    m_eveningSwatchButton = CreateSwatch("m_swatchEvening", "Farbe der Abenddämmerung");
+}
+
+ColourSwatch* CTwilightDlg::CreateSwatch(const char* name, const char* accessibleName)
+{
+    // Pressed through assistive technology, it does what a click on the
+    // swatch does.
+    auto* swatch = new ColourSwatch(this);
+    swatch->setObjectName(QLatin1String(name));
+    swatch->setAccessibleName(QString::fromUtf8(accessibleName));
+    connect(swatch, &QAbstractButton::clicked, this, [this, swatch] { OnLButtonDown(0, swatch->geometry().topLeft()); });
+    return swatch;
+}
+
+QAccessibleInterface* CTwilightDlg::AccessibleButtonFactory(const QString& /*className*/, QObject* object)
+{
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    auto* dialog = button ? qobject_cast<CTwilightDlg*>(button->parentWidget()) : nullptr;
+    if (!dialog)
+        return nullptr;
+    return new AccessibleDialogButton(button, [dialog](QAbstractButton* pressed) { dialog->ClickAsTheUser(pressed); });
+}
+
+void CTwilightDlg::ClickAsTheUser(QAbstractButton* button)
+{
+    // While a box opened from the dialog is showing, the dialog cannot be used.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return;
+    if (button->focusPolicy() & Qt::ClickFocus) {
+        m_bClickCancelled = false;
+        button->setFocus(Qt::MouseFocusReason);
+        const bool cancelled = m_bClickCancelled;
+        m_bClickCancelled = false;
+        if (cancelled)
+            return;
     }
+    button->click();
+}
 
-    // What a screen reader or an automation client reads for each input.
-    Label(country, m_comboCountry, QStringLiteral("Land"));
-    Label(city, m_comboCity, QStringLiteral("PLZ / Stadt"));
-    Label(longitude, m_editLongitude, QStringLiteral("Länge:"));
-    Label(latitude, m_editLatitude, QStringLiteral("Breite:"));
-    Label(timeZone, m_editTimeZone, QStringLiteral("Zeitzone [WEZ]:"));
-    Label(nullptr, m_comboYear, QStringLiteral("Jahr"));
-    Label(nullptr, m_comboMonth, QStringLiteral("Monat"));
-    Label(nullptr, m_comboDay, QStringLiteral("Tag"));
-    Label(eveningOffset, m_editEveningOffset, QStringLiteral("Abend Dämmerung: Offset (min)"));
-    Label(notAfter, m_editEveningHour, QStringLiteral("Nicht nach: Stunde"));
-    Label(nullptr, m_editEveningMinute, QStringLiteral("Nicht nach: Minute"));
-    Label(morningOffset, m_editMorningOffset, QStringLiteral("Morgen Dämmerung: Offset (min)"));
-    Label(notBefore, m_editMorningHour, QStringLiteral("Nicht vor: Stunde"));
-    Label(nullptr, m_editMorningMinute, QStringLiteral("Nicht vor: Minute"));
-    Label(table, m_listTable, QStringLiteral("Tabellarische Darstellung"));
-
-    // The table: a report view, several rows selectable, whole rows highlighted.
+void CTwilightDlg::SetUpTable()
+{
+    // A report view: several rows selectable, whole rows highlighted, every
+    // column centred, headings too wide for their column ending in "...".
+    // Its columns are made at start-up. The table's context menu, when it
+    // gets one, is set up here too.
     m_listTable->setRootIsDecorated(false);
     m_listTable->setItemsExpandable(false);
     m_listTable->setIndentation(0);
@@ -301,32 +273,27 @@ void CTwilightDlg::CreateControls()
     m_listTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listTable->setSortingEnabled(false);
-    m_listTable->header()->setStretchLastSection(false);
-    m_listTable->header()->setSectionsMovable(false);
+    m_listTable->setAllColumnsShowFocus(true);
     m_listTable->setItemDelegate(new CentredItemDelegate(m_listTable));
+    QHeaderView* header = m_listTable->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    auto* headerStyle = new ElidingHeaderStyle;
+    headerStyle->setParent(header);
+    header->setStyle(headerStyle);
 }
 
 void CTwilightDlg::ConnectControls()
 {
-    // Lists: only a selection made by the user counts, as with the Windows
-    // list notification; selections set by the program send nothing.
-    connect(m_comboCountry, &QComboBox::activated, this, [this] { OnSelChangeCountry(); });
-    connect(m_comboCity, &QComboBox::activated, this, [this] { OnSelChangeCity(); });
-    connect(m_comboYear, &QComboBox::activated, this, [this] { OnSelChangeYearOrMonth(); });
-    connect(m_comboMonth, &QComboBox::activated, this, [this] { OnSelChangeYearOrMonth(); });
-    connect(m_comboDay, &QComboBox::activated, this, [this] { OnDayOrSummerTimeChanged(); });
-
-    connect(m_checkSummerTime, &QCheckBox::clicked, this, [this] { OnDayOrSummerTimeChanged(); });
-    connect(m_checkMorning, &QCheckBox::clicked, this, [this] { OnTwilightCheck(); });
-    connect(m_checkEvening, &QCheckBox::clicked, this, [this] { OnTwilightCheck(); });
-    connect(m_checkGrid, &QCheckBox::clicked, this, [this] { OnGridCheck(); });
-    for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay})
-        connect(radio, &QRadioButton::clicked, this, [this] { OnPeriodRadio(); });
-
-    connect(m_buttonRefresh, &QPushButton::clicked, this, [this] { OnRefresh(); });
-    connect(m_buttonExit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_buttonSave, &QPushButton::clicked, this, [this] { OnSaveTable(); });
-    connect(m_buttonInfo, &QPushButton::clicked, this, [this] { OnInfoButton(); });
+    for (const Notification& notification : kNotifications) {
+        QWidget* control = findChild<QWidget*>(QLatin1String(notification.control), Qt::FindDirectChildrenOnly);
+        const auto run = [this, handler = notification.handler] { (this->*handler)(); };
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            connect(list, &QComboBox::activated, this, run);
+        else
+            connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this, run);
+    }
 
     // Every change of the table's rows or of their selection redraws the chart.
     QAbstractItemModel* model = m_listTable->model();
@@ -368,28 +335,30 @@ bool CTwilightDlg::eventFilter(QObject* watched, QEvent* event)
         // A context menu takes the focus only for a moment; the field keeps it.
         // A window that is closing (hidden first, then deactivated) checks
         // nothing, so that no message box appears over a closed window.
-        if (m_bClosing || isHidden() || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_bClosing || isHidden() || reason == Qt::PopupFocusReason)
             break;
-        if (watched == m_editLongitude)
-            OnKillFocusLongitude();
-        else if (watched == m_editLatitude)
-            OnKillFocusLatitude();
-        else if (watched == m_editTimeZone)
-            OnKillFocusTimeZone();
-        else if (watched == m_editMorningOffset)
-            OnKillFocusMorningOffset();
-        else if (watched == m_editEveningOffset)
-            OnKillFocusEveningOffset();
-        else if (watched == m_editMorningHour)
-            OnKillFocusMorningHour();
-        else if (watched == m_editMorningMinute)
-            OnKillFocusMorningMinute();
-        else if (watched == m_editEveningHour)
-            OnKillFocusEveningHour();
-        else if (watched == m_editEveningMinute)
-            OnKillFocusEveningMinute();
+        for (const CheckedField& checked : kCheckedFields) {
+            if (watched != this->*checked.edit)
+                continue;
+            const bool refused = OnKillFocusField(this->*checked.edit, checked.field);
+            // The field's message has answered the click that moved the focus
+            // (it was shown while the mouse button went down): that click
+            // does nothing more, and no control is left half pressed.
+            if (refused && reason == Qt::MouseFocusReason) {
+                m_bClickCancelled = true;
+                QTimer::singleShot(0, this, [this] { m_bClickCancelled = false; });
+            }
+        }
         break;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_bClickCancelled) {
+            m_bClickCancelled = false;
+            return true;
+        }
+        break;
     case QEvent::ChildAdded: {
         // Widgets created later inside a control (such as a list's editor)
         // get the same key filter; pop-ups are windows and are left alone.
@@ -419,34 +388,34 @@ void CTwilightDlg::OnInitDialog()
     m_radioYear->setChecked(true);
     m_radioMonth->setChecked(false);
     m_radioDay->setChecked(false);
-    m_checkSummerTime->setChecked(true);
+    m_checkSummerTime->setChecked(startup::kSummerTime);
     m_checkMorning->setChecked(true);
     m_checkEvening->setChecked(true);
 
-    m_editMorningOffset->setText(QStringLiteral("0"));
-    m_editMorningHour->setText(QStringLiteral("00"));
-    m_editMorningMinute->setText(QStringLiteral("00"));
-    m_editEveningOffset->setText(QStringLiteral("0"));
-    m_editEveningHour->setText(QStringLiteral("23"));
-    m_editEveningMinute->setText(QStringLiteral("59"));
-    m_editLongitude->setText(QStringLiteral("0"));
-    m_editLatitude->setText(QStringLiteral("0"));
-    m_editTimeZone->setText(QStringLiteral("0"));
+    m_editMorningOffset->setText(QString::number(startup::kMorningOffsetMinutes));
+    m_editMorningHour->setText(TwoDigits(startup::kNotBeforeHour));
+    m_editMorningMinute->setText(TwoDigits(startup::kNotBeforeMinute));
+    m_editEveningOffset->setText(QString::number(startup::kEveningOffsetMinutes));
+    m_editEveningHour->setText(TwoDigits(startup::kNotAfterHour));
+    m_editEveningMinute->setText(TwoDigits(startup::kNotAfterMinute));
+    // Overwritten by the start place below.
+    for (QLineEdit* edit : {m_editLongitude, m_editLatitude, m_editTimeZone})
+        edit->setText(QStringLiteral("0"));
 
     // A year outside the list selects its nearest end; month and day stay.
     QStringList years;
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = startup::kFirstYear; year <= startup::kLastYear; ++year)
         years.append(QString::number(year));
     m_comboYear->clear();
     m_comboYear->addItems(years);
-    m_comboYear->setCurrentIndex(std::clamp(today.year, kFirstYear, kLastYear) - kFirstYear);
+    m_comboYear->setCurrentIndex(startup::StartYear(today.year) - startup::kFirstYear);
 
     m_comboMonth->clear();
     for (const char* name : kMonthNames)
         m_comboMonth->addItem(QLatin1String(name));
     m_comboMonth->setCurrentIndex(std::clamp(today.month, 1, 12) - 1);
 
-    FillDayList(m_comboYear->currentIndex() + kFirstYear, m_comboMonth->currentIndex() + 1);
+    FillDayList(m_comboYear->currentIndex() + startup::kFirstYear, m_comboMonth->currentIndex() + 1);
     // 29 February of a leap year clamped to a common year shows the 28th.
     m_comboDay->setCurrentIndex(std::clamp(today.day - 1, 0, m_comboDay->count() - 1));
 
@@ -456,25 +425,24 @@ void CTwilightDlg::OnInitDialog()
     m_listTable->setColumnCount(3);
     m_listTable->setHeaderLabels({QStringLiteral("Datum (Jahr-Monat-Tag)"), QStringLiteral("Mor Dä"),
                                   QStringLiteral("Abd Dä")});
-    m_listTable->header()->setDefaultAlignment(Qt::AlignCenter);
-    auto* headerStyle = new ElidingHeaderStyle;
-    headerStyle->setParent(m_listTable->header());
-    m_listTable->header()->setStyle(headerStyle);
     m_listTable->setColumnWidth(0, 100);
     m_listTable->setColumnWidth(1, 120);
     m_listTable->setColumnWidth(2, 120);
-    m_listTable->setAllColumnsShowFocus(true);
+    // A screen reader reads the short headings in full.
+    m_listTable->headerItem()->setData(1, Qt::AccessibleTextRole, QStringLiteral("Morgendämmerung"));
+    m_listTable->headerItem()->setData(2, Qt::AccessibleTextRole, QStringLiteral("Abenddämmerung"));
 
-    m_morningColour = MakeColour(0, 0, 255);
-    m_eveningColour = MakeColour(0, 255, 0);
+    m_morningColour = kMorningStartColour;
+    m_eveningColour = kEveningStartColour;
     m_morningSwatch = PixelRect{645, 216, 662, 233};
     m_eveningSwatch = PixelRect{645, 130, 662, 147};
+    UpdateSwatchButtons();
 
     FillCityList();
     UpdatePeriodControls();
     UpdateTwilightControls();
 
-    m_comboCity->setCurrentIndex(kStartPlacePosition);
+    m_comboCity->setCurrentIndex(startup::kPlacePosition);
     ApplySelectedLocation();
 
     OnRefresh();
@@ -487,7 +455,7 @@ void CTwilightDlg::FillCountryList()
     m_comboCountry->clear();
     for (int country = 0; country < CountryCount(); ++country)
         m_comboCountry->addItem(QString::fromUtf8(CountryName(country)));
-    m_comboCountry->setCurrentIndex(0);
+    m_comboCountry->setCurrentIndex(startup::kCountry);
 }
 
 void CTwilightDlg::FillCityList()
@@ -517,9 +485,8 @@ void CTwilightDlg::ApplySelectedLocation()
     const int position = m_comboCity->currentIndex();
     if (m_comboCity->count() == 0 || country < 0 || position < 0) {
         m_comboCity->setEnabled(false);
-        m_editLongitude->setText(QStringLiteral("0"));
-        m_editLatitude->setText(QStringLiteral("0"));
-        m_editTimeZone->setText(QStringLiteral("0"));
+        for (QLineEdit* edit : {m_editLongitude, m_editLatitude, m_editTimeZone})
+            edit->setText(QStringLiteral("0"));
         return;
     }
     const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(country, position));
@@ -540,6 +507,17 @@ void CTwilightDlg::OnSelChangeCity()
     OnRefresh();
 }
 
+Period CTwilightDlg::ReadPeriod() const
+{
+    if (m_radioYear->isChecked())
+        return Period::Year;
+    if (m_radioMonth->isChecked())
+        return Period::Month;
+    if (m_radioDay->isChecked())
+        return Period::Day;
+    return Period::None;
+}
+
 ScheduleInput CTwilightDlg::ReadInputs() const
 {
     ScheduleInput input;
@@ -551,15 +529,8 @@ ScheduleInput CTwilightDlg::ReadInputs() const
     input.eveningOffsetMinutes = WholeNumberOf(m_editEveningOffset);
     input.notAfter = ClockTime{WholeNumberOf(m_editEveningHour), WholeNumberOf(m_editEveningMinute)};
     input.summerTime = m_checkSummerTime->isChecked();
-    if (m_radioYear->isChecked())
-        input.period = Period::Year;
-    else if (m_radioMonth->isChecked())
-        input.period = Period::Month;
-    else if (m_radioDay->isChecked())
-        input.period = Period::Day;
-    else
-        input.period = Period::None;
-    input.year = m_comboYear->currentIndex() + kFirstYear;
+    input.period = ReadPeriod();
+    input.year = m_comboYear->currentIndex() + startup::kFirstYear;
     input.month = m_comboMonth->currentIndex() + 1;
     input.day = m_comboDay->currentIndex() + 1;
     return input;
@@ -629,37 +600,26 @@ void CTwilightDlg::FillDayList(int year, int month)
 
 void CTwilightDlg::UpdatePeriodControls()
 {
-    m_comboYear->setEnabled(false);
-    m_comboMonth->setEnabled(false);
-    m_comboDay->setEnabled(false);
-    if (m_radioYear->isChecked()) {
-        m_comboYear->setEnabled(true);
-    } else if (m_radioMonth->isChecked()) {
-        m_comboYear->setEnabled(true);
-        m_comboMonth->setEnabled(true);
-    }
-    if (m_radioDay->isChecked()) {
-        m_comboYear->setEnabled(true);
-        m_comboMonth->setEnabled(true);
-        m_comboDay->setEnabled(true);
-    }
+    // "Jahr" enables the year list, "Monat" also the month list, "Tag" all three.
+    const Period period = ReadPeriod();
+    m_comboYear->setEnabled(period != Period::None);
+    m_comboMonth->setEnabled(period == Period::Month || period == Period::Day);
+    m_comboDay->setEnabled(period == Period::Day);
 }
 
 void CTwilightDlg::UpdateTwilightControls()
 {
     const bool morning = m_checkMorning->isChecked();
-    m_editMorningOffset->setEnabled(morning);
-    m_editMorningHour->setEnabled(morning);
-    m_editMorningMinute->setEnabled(morning);
     const bool evening = m_checkEvening->isChecked();
-    m_editEveningOffset->setEnabled(evening);
-    m_editEveningHour->setEnabled(evening);
-    m_editEveningMinute->setEnabled(evening);
+    for (QLineEdit* edit : {m_editMorningOffset, m_editMorningHour, m_editMorningMinute})
+        edit->setEnabled(morning);
+    for (QLineEdit* edit : {m_editEveningOffset, m_editEveningHour, m_editEveningMinute})
+        edit->setEnabled(evening);
 }
 
 void CTwilightDlg::OnSelChangeYearOrMonth()
 {
-    FillDayList(m_comboYear->currentIndex() + kFirstYear, m_comboMonth->currentIndex() + 1);
+    FillDayList(m_comboYear->currentIndex() + startup::kFirstYear, m_comboMonth->currentIndex() + 1);
     m_comboDay->setCurrentIndex(0);
     OnRefresh();
 }
@@ -686,7 +646,7 @@ void CTwilightDlg::OnGridCheck()
     InvalidateChart();
 }
 
-void CTwilightDlg::CheckInputField(QLineEdit* edit, InputField field)
+bool CTwilightDlg::OnKillFocusField(QLineEdit* edit, InputField field)
 {
     const FieldCheck check = CheckField(field, Utf8Of(edit));
     // The field is written back once the message has been closed.
@@ -694,57 +654,16 @@ void CTwilightDlg::CheckInputField(QLineEdit* edit, InputField field)
         m_prompts->ShowMessage(FromUtf8(RangeMessage(RangeOf(field))), QStringLiteral("Information..."),
                                MessageKind::Information);
     edit->setText(FromUtf8(check.text));
-}
-
-void CTwilightDlg::OnKillFocusLongitude()
-{
-    CheckInputField(m_editLongitude, InputField::Longitude);
-}
-
-void CTwilightDlg::OnKillFocusLatitude()
-{
-    CheckInputField(m_editLatitude, InputField::Latitude);
-}
-
-void CTwilightDlg::OnKillFocusTimeZone()
-{
-    CheckInputField(m_editTimeZone, InputField::TimeZone);
-}
-
-void CTwilightDlg::OnKillFocusMorningOffset()
-{
-    CheckInputField(m_editMorningOffset, InputField::MorningOffset);
-}
-
-void CTwilightDlg::OnKillFocusEveningOffset()
-{
-    CheckInputField(m_editEveningOffset, InputField::EveningOffset);
-}
-
-void CTwilightDlg::OnKillFocusMorningHour()
-{
-    CheckInputField(m_editMorningHour, InputField::MorningHour);
-}
-
-void CTwilightDlg::OnKillFocusMorningMinute()
-{
-    CheckInputField(m_editMorningMinute, InputField::MorningMinute);
-}
-
-void CTwilightDlg::OnKillFocusEveningHour()
-{
-    CheckInputField(m_editEveningHour, InputField::EveningHour);
-}
-
-void CTwilightDlg::OnKillFocusEveningMinute()
-{
-    CheckInputField(m_editEveningMinute, InputField::EveningMinute);
+    return check.refused;
 }
 
 void CTwilightDlg::OnInfoButton()
 {
     CAboutDlg about(this);
     about.exec();
+    // The window is active again once the box has closed, as on Windows,
+    // also where no window manager gives the activation back.
+    activateWindow();
 }
 
 void CTwilightDlg::OnListItemChanged()
@@ -783,21 +702,13 @@ ChartData CTwilightDlg::ReadChartData() const
     const QRect frame = ChartFrame();
     data.frame = PixelRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     data.faceColour = ToColorRef(palette().color(QPalette::Button));
-    data.period = m_radioYear->isChecked()    ? ChartPeriod::Year
-                  : m_radioMonth->isChecked() ? ChartPeriod::Month
-                                              : ChartPeriod::Day;
+    data.period = ChartPeriodOf(ReadPeriod());
     data.grid = m_checkGrid->isChecked();
     data.showMorning = m_checkMorning->isChecked();
     data.showEvening = m_checkEvening->isChecked();
     data.morningColour = m_morningColour;
     data.eveningColour = m_eveningColour;
-
-    const int rowCount = m_listTable->topLevelItemCount();
-    data.rows.reserve(std::size_t(rowCount));
-    for (int row = 0; row < rowCount; ++row) {
-        const QTreeWidgetItem* item = m_listTable->topLevelItem(row);
-        data.rows.push_back(ChartRowCells{item->text(1).toStdString(), item->text(2).toStdString()});
-    }
+    data.rows = ChartRowsOf(TableRows());
     for (const QItemSelectionRange& range : m_listTable->selectionModel()->selection()) {
         if (range.parent().isValid())
             continue;
@@ -826,15 +737,22 @@ void CTwilightDlg::OnLButtonDown(unsigned /*flags*/, const QPoint& point)
         if (!swatch->Contains(point.x(), point.y()))
             continue;
         *colour = PickColour(*colour);
-        update(QRect(swatch->left, swatch->top, swatch->Width(), swatch->Height()));
+        update(ToQRect(*swatch));
         InvalidateChart();
+        UpdateSwatchButtons();
     }
+}
+
+void CTwilightDlg::UpdateSwatchButtons()
+{
+    m_morningSwatchButton->setGeometry(ToQRect(m_morningSwatch));
+    m_morningSwatchButton->setAccessibleDescription(DescribeColour(m_morningColour));
+    m_eveningSwatchButton->setGeometry(ToQRect(m_eveningSwatch));
+    m_eveningSwatchButton->setAccessibleDescription(DescribeColour(m_eveningColour));
 }
 
 COLORREF CTwilightDlg::PickColour(COLORREF initial)
 {
-    if (m_prompts == nullptr)
-        return initial;
     const std::optional<QColor> chosen = m_prompts->AskColour(ToQColor(initial));
     if (!chosen || !chosen->isValid())
         return initial;

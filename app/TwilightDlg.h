@@ -2,7 +2,10 @@
 // The main window: one modal dialog holding every input, the table of twilight
 // times and the chart area. Every input lives only in its control and is read
 // from there at each refresh; the table widget is the only store of results.
+// The controls are the dialog's own; tests and tools find them by their object
+// names, which are the member names.
 
+#include "app/DialogTemplate.h"
 #include "app/Prompts.h"
 #include "app/UtcDate.h"
 #include "chart/ChartPainter.h"
@@ -16,11 +19,13 @@
 
 #include <vector>
 
+class ColourSwatch;
+class QAbstractButton;
+class QAccessibleInterface;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QPaintEvent;
@@ -36,7 +41,7 @@ public:
     // `prompts` answers every modal box of the dialog and must outlive it;
     // `today` gives the date shown at start-up. The dialog is in its start-up
     // state, with the first table filled, when the constructor returns.
-    explicit CTwilightDlg(Prompts* prompts, UtcDateSource today = CurrentUtcDate, QWidget* parent = nullptr);
+    explicit CTwilightDlg(Prompts& prompts, UtcDateSource today = CurrentUtcDate, QWidget* parent = nullptr);
     ~CTwilightDlg() override;
 
     // Start-up: every control to its start value, then the first table.
@@ -68,17 +73,6 @@ public:
     void OnTwilightCheck();
     void OnGridCheck();
 
-    // Field checks, run when a field loses the focus.
-    void OnKillFocusLongitude();
-    void OnKillFocusLatitude();
-    void OnKillFocusTimeZone();
-    void OnKillFocusMorningOffset();
-    void OnKillFocusEveningOffset();
-    void OnKillFocusMorningHour();
-    void OnKillFocusMorningMinute();
-    void OnKillFocusEveningHour();
-    void OnKillFocusEveningMinute();
-
     void OnInfoButton();
     // Any change of the table's rows or of their selection: the chart is redrawn.
     void OnListItemChanged();
@@ -101,8 +95,57 @@ public:
     // when the picker was cancelled.
     COLORREF PickColour(COLORREF initial);
 
-    // The modal boxes of the dialog (message box, save dialog, colour picker).
-    Prompts* m_prompts = nullptr;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // An edit field and the check that runs when it loses the focus.
+    struct CheckedField
+    {
+        QLineEdit* CTwilightDlg::*edit;
+        InputField field;
+    };
+    // A control's notification and the handler it runs: a user's choice in a
+    // list, a click on a button.
+    struct Notification
+    {
+        const char* control;  // object name
+        void (CTwilightDlg::*handler)();
+    };
+
+    // Template 102, in template order.
+    static const TemplateControl<CTwilightDlg> kTemplate[];
+    static const CheckedField kCheckedFields[];
+    static const Notification kNotifications[];
+
+    // The accessible objects of the dialog's buttons, check boxes, radio
+    // buttons and colour swatches (see DialogAccessibility.h).
+    static QAccessibleInterface* AccessibleButtonFactory(const QString& className, QObject* object);
+
+    void CreateControls();
+    ColourSwatch* CreateSwatch(const char* name, const char* accessibleName);
+    void SetUpTable();
+    void ConnectControls();
+    void WatchKeysAndFocus(QWidget* widget);
+    // The field check: the field's text against its range, a message when it
+    // is refused, the text written back in its fixed format. True when the
+    // value was refused.
+    bool OnKillFocusField(QLineEdit* edit, InputField field);
+    // The period the radio buttons choose; none checked gives Period::None.
+    Period ReadPeriod() const;
+    // An accessibility client's press or toggle, carried out as the user's
+    // click: the control takes the focus first, as on a mouse click, and the
+    // click is dropped when that focus change brought up a field's message.
+    void ClickAsTheUser(QAbstractButton* button);
+    // Puts the swatch buttons on the swatches and describes their colours.
+    void UpdateSwatchButtons();
+
+    // The modal boxes of the dialog (message box, save dialog, colour picker);
+    // never null.
+    Prompts* const m_prompts;
+    UtcDateSource m_today;
 
     QPixmap m_hIconSmall;  // 16 x 16
     QPixmap m_hIconLarge;  // 32 x 32
@@ -113,7 +156,7 @@ public:
     PixelRect m_morningSwatch;
     PixelRect m_eveningSwatch;
 
-    // The controls, in template order below; all owned by the dialog.
+    // The controls of template 102 that the dialog works with.
     QGroupBox* m_chartFrame = nullptr;
     QRadioButton* m_radioYear = nullptr;
     QRadioButton* m_radioMonth = nullptr;
@@ -137,24 +180,15 @@ public:
     QLineEdit* m_editLatitude = nullptr;
     QLineEdit* m_editTimeZone = nullptr;
     QCheckBox* m_checkGrid = nullptr;
-    QPushButton* m_buttonRefresh = nullptr;
-    QPushButton* m_buttonExit = nullptr;
-    QPushButton* m_buttonSave = nullptr;
-    QPushButton* m_buttonInfo = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    // The swatches as assistive technology finds them.
+    ColourSwatch* m_morningSwatchButton = nullptr;
+    ColourSwatch* m_eveningSwatchButton = nullptr;
 
-private:
-    void CreateControls();
-    void ConnectControls();
-    void WatchKeysAndFocus(QWidget* widget);
-    void CheckInputField(QLineEdit* edit, InputField field);
-
-    UtcDateSource m_today;
     QButtonGroup* m_periodGroup = nullptr;
+    // Set when a field's message has answered a focus change made by a click:
+    // that click then does nothing more. Cleared once the click is over.
+    bool m_bClickCancelled = false;
     // Set while the dialog is being destroyed: fields losing the focus then
     // are not checked any more.
     bool m_bClosing = false;

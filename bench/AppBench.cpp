@@ -33,6 +33,11 @@ public:
     int count = 0;
 };
 
+QTreeWidget* TableOf(const CTwilightDlg& dlg)
+{
+    return dlg.findChild<QTreeWidget*>(QStringLiteral("m_listTable"));
+}
+
 UtcDate LeapYear()
 {
     return {2012, 6, 21};
@@ -51,13 +56,14 @@ void ShowAndSettle(CTwilightDlg& dlg, benchmark::State& state)
 void BM_FillTableLeapYear(benchmark::State& state)
 {
     SilentPrompts prompts;
-    CTwilightDlg dlg(&prompts, LeapYear);
+    CTwilightDlg dlg(prompts, LeapYear);
     ShowAndSettle(dlg, state);
+    const QTreeWidget* table = TableOf(dlg);
     for (auto _ : state) {
         dlg.FillTable();
-        benchmark::DoNotOptimize(dlg.m_listTable->topLevelItemCount());
+        benchmark::DoNotOptimize(table->topLevelItemCount());
     }
-    if (dlg.m_listTable->topLevelItemCount() != 366)
+    if (table->topLevelItemCount() != 366)
         state.SkipWithError("not 366 rows");
 }
 BENCHMARK(BM_FillTableLeapYear)->Unit(benchmark::kMicrosecond);
@@ -65,10 +71,10 @@ BENCHMARK(BM_FillTableLeapYear)->Unit(benchmark::kMicrosecond);
 void BM_RefreshAndRepaintLeapYear(benchmark::State& state)
 {
     SilentPrompts prompts;
-    CTwilightDlg dlg(&prompts, LeapYear);
+    CTwilightDlg dlg(prompts, LeapYear);
     ShowAndSettle(dlg, state);
     PaintCounter tablePaints;
-    dlg.m_listTable->viewport()->installEventFilter(&tablePaints);
+    TableOf(dlg)->viewport()->installEventFilter(&tablePaints);
     for (auto _ : state) {
         dlg.OnRefresh();
         // The table lays out its new rows from a zero timer; then everything
@@ -85,7 +91,7 @@ BENCHMARK(BM_RefreshAndRepaintLeapYear)->Unit(benchmark::kMicrosecond);
 void BM_RepaintWholeWindow(benchmark::State& state)
 {
     SilentPrompts prompts;
-    CTwilightDlg dlg(&prompts, LeapYear);
+    CTwilightDlg dlg(prompts, LeapYear);
     ShowAndSettle(dlg, state);
     for (auto _ : state)
         dlg.repaint();
@@ -96,8 +102,8 @@ void BM_DialogStartUp(benchmark::State& state)
 {
     SilentPrompts prompts;
     for (auto _ : state) {
-        CTwilightDlg dlg(&prompts, LeapYear);
-        benchmark::DoNotOptimize(dlg.m_listTable->topLevelItemCount());
+        CTwilightDlg dlg(prompts, LeapYear);
+        benchmark::DoNotOptimize(TableOf(dlg)->topLevelItemCount());
     }
 }
 BENCHMARK(BM_DialogStartUp)->Unit(benchmark::kMillisecond);

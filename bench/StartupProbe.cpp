@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QtPrompts prompts;
-    CTwilightDlg dialog(&prompts);
+    CTwilightDlg dialog(prompts);
     prompts.SetParentWidget(&dialog);
     FirstPaint watcher;
     dialog.installEventFilter(&watcher);

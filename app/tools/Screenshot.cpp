@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QtPrompts prompts;
-    CTwilightDlg dialog(&prompts);
+    CTwilightDlg dialog(prompts);
     dialog.show();
     int status = 1;
     QTimer::singleShot(500, &dialog, [&] {

@@ -74,10 +74,24 @@ TEST_F(InfoButton, OpensTheAboutBoxModally)
         if (box->isVisible())
             box->close();
     });
-    QTest::mouseClick(dlg->m_buttonInfo, Qt::LeftButton);
+    QTest::mouseClick(Button(*dlg, "m_buttonInfo"), Qt::LeftButton);
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(title, "Info über Crepulo");
     EXPECT_TRUE(keyPressed);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(InfoButton, MainWindowIsActiveAgainAfterTheAboutBox)
+{
+    ShowActive();
+    QPushButton* info = Button(*dlg, "m_buttonInfo");
+    ModalAnswer answer([](QWidget* box) {
+        if (QTest::qWaitForWindowActive(box))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(info, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get(), 1000));
+    EXPECT_EQ(QApplication::focusWidget(), info);
 }

@@ -6,8 +6,13 @@
 #include "app/TwilightDlg.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,7 +23,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 struct ShownMessage
 {
@@ -89,6 +103,50 @@ private:
     QTimer m_timer;
 };
 
+// The control of `dialog` with the object name `name`. A missing control ends
+// the test with a failure (GoogleTest reports the exception).
+template <class Widget = QWidget>
+Widget* Child(const QWidget& dialog, const char* name)
+{
+    auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
+    if (!widget)
+        throw std::runtime_error(std::string("no control named ") + name);
+    return widget;
+}
+
+inline QComboBox* Combo(const QWidget& dialog, const char* name) { return Child<QComboBox>(dialog, name); }
+inline QLineEdit* Edit(const QWidget& dialog, const char* name) { return Child<QLineEdit>(dialog, name); }
+inline QCheckBox* Check(const QWidget& dialog, const char* name) { return Child<QCheckBox>(dialog, name); }
+inline QRadioButton* Radio(const QWidget& dialog, const char* name) { return Child<QRadioButton>(dialog, name); }
+inline QPushButton* Button(const QWidget& dialog, const char* name) { return Child<QPushButton>(dialog, name); }
+inline QTreeWidget* Table(const QWidget& dialog) { return Child<QTreeWidget>(dialog, "m_listTable"); }
+
+// Collects the parts of a widget that have been repainted.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// The table shows exactly `expected`, row by row.
+inline void ExpectTableShows(const CTwilightDlg& dialog, const std::vector<ScheduleRow>& expected)
+{
+    const std::vector<ScheduleRow> shown = dialog.TableRows();
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(shown[i].date, expected[i].date);
+        ASSERT_EQ(shown[i].morning, expected[i].morning) << shown[i].date;
+        ASSERT_EQ(shown[i].evening, expected[i].evening) << shown[i].date;
+    }
+}
+
 inline UtcDateSource FixedDate(int year, int month, int day)
 {
     return [=] { return UtcDate{year, month, day}; };
@@ -103,8 +161,8 @@ protected:
     void Start(UtcDateSource today)
     {
         dlg.reset();
-        dlg = std::make_unique<CTwilightDlg>(&prompts, std::move(today));
-        refreshes = std::make_unique<QSignalSpy>(dlg->m_listTable->model(), &QAbstractItemModel::rowsInserted);
+        dlg = std::make_unique<CTwilightDlg>(prompts, std::move(today));
+        refreshes = std::make_unique<QSignalSpy>(Table(*dlg)->model(), &QAbstractItemModel::rowsInserted);
     }
 
     // Shows the dialog and waits until it has the keyboard focus.
@@ -112,12 +170,6 @@ protected:
     {
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
-    }
-
-    template <class Widget>
-    Widget* Find(const char* name) const
-    {
-        return dlg->findChild<Widget*>(QLatin1String(name));
     }
 
     // Number of table refreshes since the dialog started or since the last call.
@@ -143,8 +195,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
-    int RowCount() const { return dlg->m_listTable->topLevelItemCount(); }
-    QString Cell(int row, int column) const { return dlg->m_listTable->topLevelItem(row)->text(column); }
+    int RowCount() const { return Table(*dlg)->topLevelItemCount(); }
+    QString Cell(int row, int column) const { return Table(*dlg)->topLevelItem(row)->text(column); }
 
     FakePrompts prompts;
     std::unique_ptr<CTwilightDlg> dlg;

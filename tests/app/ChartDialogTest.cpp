@@ -23,20 +23,6 @@ namespace {
 const QRect kMorningSwatch(645, 216, 17, 17);
 const QRect kEveningSwatch(645, 130, 17, 17);
 
-// Collects the parts of a widget that have been repainted.
-class RepaintLog : public QObject
-{
-public:
-    explicit RepaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 // What the dialog paints itself, without its controls on top.
 QImage OwnPainting(CTwilightDlg& dlg)
 {
@@ -100,20 +86,20 @@ TEST_P(SwatchClick, OpensThePickerOfTheSwatchUnderThePoint)
     switch (c.picker) {
     case 0:
         EXPECT_TRUE(prompts.colourRequests.empty());
-        EXPECT_EQ(dlg->m_morningColour, kMorningStartColour);
-        EXPECT_EQ(dlg->m_eveningColour, kEveningStartColour);
+        EXPECT_EQ(dlg->ReadChartData().morningColour, kMorningStartColour);
+        EXPECT_EQ(dlg->ReadChartData().eveningColour, kEveningStartColour);
         break;
     case 1:
         ASSERT_EQ(prompts.colourRequests.size(), 1u);
         EXPECT_EQ(prompts.colourRequests[0], QColor(0, 0, 255));
-        EXPECT_EQ(dlg->m_morningColour, red);
-        EXPECT_EQ(dlg->m_eveningColour, kEveningStartColour);
+        EXPECT_EQ(dlg->ReadChartData().morningColour, red);
+        EXPECT_EQ(dlg->ReadChartData().eveningColour, kEveningStartColour);
         break;
     case 2:
         ASSERT_EQ(prompts.colourRequests.size(), 1u);
         EXPECT_EQ(prompts.colourRequests[0], QColor(0, 255, 0));
-        EXPECT_EQ(dlg->m_eveningColour, red);
-        EXPECT_EQ(dlg->m_morningColour, kMorningStartColour);
+        EXPECT_EQ(dlg->ReadChartData().eveningColour, red);
+        EXPECT_EQ(dlg->ReadChartData().morningColour, kMorningStartColour);
         break;
     }
 }
@@ -144,11 +130,11 @@ TEST_F(ChartDialog, OnlyTheLeftButtonPicks)
 TEST_F(ChartDialog, CancelKeepsTheColourAndRepaintsSwatchAndChart)
 {
     QTest::qWait(50);  // the first paint of the window is over
-    RepaintLog log(dlg.get());
+    PaintLog log(dlg.get());
     prompts.colourAnswer = std::nullopt;
     QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(650, 220));
     ASSERT_EQ(prompts.colourRequests.size(), 1u);
-    EXPECT_EQ(dlg->m_morningColour, kMorningStartColour);
+    EXPECT_EQ(dlg->ReadChartData().morningColour, kMorningStartColour);
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(kMorningSwatch); }, 2000));
     EXPECT_TRUE(log.painted.contains(dlg->ChartFrame()));
     const QImage image = OwnPainting(*dlg);
@@ -179,7 +165,7 @@ TEST_F(ChartDialog, ChoosingBlackGivesABlackSwatchFramedInWhite)
 {
     prompts.colourAnswer = QColor(0, 0, 0);
     QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(650, 140));
-    EXPECT_EQ(dlg->m_eveningColour, 0u);
+    EXPECT_EQ(dlg->ReadChartData().eveningColour, 0u);
     const QImage image = OwnPainting(*dlg);
     EXPECT_EQ(image.pixel(650, 140), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(645, 130), qRgb(255, 255, 255));
@@ -190,15 +176,15 @@ TEST_F(ChartDialog, ChoosingBlackGivesABlackSwatchFramedInWhite)
 
 TEST_F(ChartDialog, SelectedRowsAreHighlightedOnBothCurves)
 {
-    ClickButton(dlg->m_radioMonth);  // June 2009: 30 rows
+    ClickButton(Radio(*dlg, "m_radioMonth"));  // June 2009: 30 rows
     ASSERT_EQ(RowCount(), 30);
     const QRect frame = dlg->ChartFrame();
     QImage image = OwnPainting(*dlg);
     EXPECT_TRUE(ColumnsOf(image, frame, qRgb(255, 255, 0)).empty());
     EXPECT_TRUE(ColumnsOf(image, frame, qRgb(255, 0, 255)).empty());
 
-    dlg->m_listTable->topLevelItem(4)->setSelected(true);
-    dlg->m_listTable->topLevelItem(20)->setSelected(true);
+    Table(*dlg)->topLevelItem(4)->setSelected(true);
+    Table(*dlg)->topLevelItem(20)->setSelected(true);
     image = OwnPainting(*dlg);
     // Row r lies at x = 41 + (440 * r) / 29 in the plot area from 41 to 481:
     // 101 for row 4 and 344 for row 20; each dot covers x - 2 .. x + 1.
@@ -210,17 +196,17 @@ TEST_F(ChartDialog, SelectedRowsAreHighlightedOnBothCurves)
     EXPECT_TRUE(std::includes(expected.begin(), expected.end(), magenta.begin(), magenta.end()));
     EXPECT_TRUE(magenta.count(99) && magenta.count(342));
 
-    dlg->m_listTable->clearSelection();
+    Table(*dlg)->clearSelection();
     image = OwnPainting(*dlg);
     EXPECT_TRUE(ColumnsOf(image, frame, qRgb(255, 255, 0)).empty());
 }
 
 TEST_F(ChartDialog, ReadsTheControlsAndTheTableTexts)
 {
-    ClickButton(dlg->m_radioDay);
-    ClickButton(dlg->m_checkGrid);
-    ClickButton(dlg->m_checkEvening);
-    dlg->m_listTable->topLevelItem(0)->setSelected(true);
+    ClickButton(Radio(*dlg, "m_radioDay"));
+    ClickButton(Check(*dlg, "m_checkGrid"));
+    ClickButton(Check(*dlg, "m_checkEvening"));
+    Table(*dlg)->topLevelItem(0)->setSelected(true);
     const ChartData data = dlg->ReadChartData();
     EXPECT_EQ(data.frame.left, 11);
     EXPECT_EQ(data.frame.top, 11);
@@ -242,7 +228,7 @@ TEST_F(ChartDialog, ReadsTheControlsAndTheTableTexts)
 struct CliImageCase
 {
     const char* name;
-    std::function<void(CTwilightDlg&)> setUp;
+    std::function<void(CTwilightDlg&, FakePrompts&)> setUp;
     QStringList args;
 };
 
@@ -259,7 +245,7 @@ TEST_P(CliImage, EqualsTheChartThatTheDialogPaints)
 {
     const CliImageCase& c = GetParam();
     if (c.setUp)
-        c.setUp(*dlg);
+        c.setUp(*dlg, prompts);
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.png");
     QProcess cli;
@@ -286,17 +272,18 @@ void ClickOn(QWidget* button)
 const CliImageCase kCliImageCases[] = {
     {"StartUpYear", nullptr, {"--year", "2009"}},
     {"MonthWithGridRedMorningsNoEvenings",
-     [](CTwilightDlg& d) {
-         ClickOn(d.m_radioMonth);
-         ClickOn(d.m_checkGrid);
-         ClickOn(d.m_checkEvening);
-         d.m_morningColour = MakeColour(255, 0, 0);
+     [](CTwilightDlg& d, FakePrompts& p) {
+         ClickOn(Radio(d, "m_radioMonth"));
+         ClickOn(Check(d, "m_checkGrid"));
+         ClickOn(Check(d, "m_checkEvening"));
+         p.colourAnswer = QColor(255, 0, 0);
+         QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(650, 220));
      },
      {"--year", "2009", "--month", "6", "--grid", "--no-evening", "--morning-colour", "FF0000"}},
     {"DayWithoutSummerTime",
-     [](CTwilightDlg& d) {
-         ClickOn(d.m_radioDay);
-         ClickOn(d.m_checkSummerTime);
+     [](CTwilightDlg& d, FakePrompts&) {
+         ClickOn(Radio(d, "m_radioDay"));
+         ClickOn(Check(d, "m_checkSummerTime"));
      },
      {"--year", "2009", "--month", "6", "--day", "21", "--no-summer-time"}},
 };

@@ -39,7 +39,7 @@ TEST_P(FieldChecks, LeavingTheFieldChecksAndNormalises)
 {
     const FieldCase& c = GetParam();
     ShowActive();
-    auto* edit = Find<QLineEdit>(c.field);
+    auto* edit = Child<QLineEdit>(*dlg, c.field);
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
@@ -113,41 +113,34 @@ TEST_F(FieldEffect, ANewLongitudeCountsFromTheNextRefreshInWholeDegrees)
 {
     ShowActive();
     const std::vector<ScheduleRow> before = dlg->TableRows();
-    dlg->m_editLongitude->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_editLongitude->hasFocus(); }));
-    dlg->m_editLongitude->selectAll();
-    QTest::keyClicks(dlg->m_editLongitude, QStringLiteral("13.75"));
-    QTest::keyClick(dlg->m_editLongitude, Qt::Key_Tab);
-    EXPECT_EQ(dlg->m_editLongitude->text(), "13.750");
+    Edit(*dlg, "m_editLongitude")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit(*dlg, "m_editLongitude")->hasFocus(); }));
+    Edit(*dlg, "m_editLongitude")->selectAll();
+    QTest::keyClicks(Edit(*dlg, "m_editLongitude"), QStringLiteral("13.75"));
+    QTest::keyClick(Edit(*dlg, "m_editLongitude"), Qt::Key_Tab);
+    EXPECT_EQ(Edit(*dlg, "m_editLongitude")->text(), "13.750");
     ASSERT_EQ(dlg->TableRows().size(), before.size());
     EXPECT_EQ(dlg->TableRows()[171].morning, before[171].morning);
 
-    QTest::mouseClick(dlg->m_buttonRefresh, Qt::LeftButton);
+    QTest::mouseClick(Button(*dlg, "m_buttonRefresh"), Qt::LeftButton);
 
     ScheduleInput expected;  // the start-up inputs of 2009 at PLZ=46 ...
     expected.year = 2009;
     expected.longitude = 13;  // ... with 13.750 counted as 13 degrees
     CTwilightCalc calc;
-    const std::vector<ScheduleRow> rows = BuildRows(expected, calc);
-    const std::vector<ScheduleRow> shown = dlg->TableRows();
-    ASSERT_EQ(shown.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(shown[i].date, rows[i].date);
-        ASSERT_EQ(shown[i].morning, rows[i].morning) << rows[i].date;
-        ASSERT_EQ(shown[i].evening, rows[i].evening) << rows[i].date;
-    }
+    ExpectTableShows(*dlg, BuildRows(expected, calc));
     // Seven degrees further east the sun rises about half an hour earlier.
-    EXPECT_NE(shown[171].morning, before[171].morning);
+    EXPECT_NE(dlg->TableRows()[171].morning, before[171].morning);
 }
 
 TEST_F(FieldEffect, ClickingAButtonChecksTheFieldFirst)
 {
     ShowActive();
-    dlg->m_editTimeZone->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_editTimeZone->hasFocus(); }));
-    dlg->m_editTimeZone->setText(QStringLiteral("15"));
-    QTest::mouseClick(dlg->m_buttonRefresh, Qt::LeftButton);
+    Edit(*dlg, "m_editTimeZone")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit(*dlg, "m_editTimeZone")->hasFocus(); }));
+    Edit(*dlg, "m_editTimeZone")->setText(QStringLiteral("15"));
+    QTest::mouseClick(Button(*dlg, "m_buttonRefresh"), Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QString::fromUtf8(kTimeZoneMessage));
-    EXPECT_EQ(dlg->m_editTimeZone->text(), "0");
+    EXPECT_EQ(Edit(*dlg, "m_editTimeZone")->text(), "0");
 }

@@ -148,3 +148,47 @@ TEST(ColourDialog, StartsOnTheColourAndReturnsTheChoice)
     });
     EXPECT_FALSE(prompts.AskColour(QColor(0, 255, 0)).has_value());
 }
+
+// Closing a box left no window active (and so no control with the keyboard
+// focus) where no window manager hands the activation back.
+struct ReactivationCase
+{
+    const char* name;
+    std::function<void(QtPrompts&)> ask;
+};
+
+void PrintTo(const ReactivationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OwnerAfterBox : public ::testing::TestWithParam<ReactivationCase>
+{
+};
+
+TEST_P(OwnerAfterBox, IsTheActiveWindowAgain)
+{
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QtPrompts prompts(&owner);
+    bool shown = false;
+    ModalAnswer answer([&](QWidget* box) {
+        shown = QTest::qWaitForWindowActive(box);
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+    });
+    GetParam().ask(prompts);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner, 1000));
+}
+
+const ReactivationCase kReactivationCases[] = {
+    {"MessageBox", [](QtPrompts& p) { p.ShowMessage(QStringLiteral("Text"), QStringLiteral("Information..."), MessageKind::Information); }},
+    {"SaveDialog", [](QtPrompts& p) { p.AskSaveFileName(QStringLiteral("x.txt")); }},
+    {"ColourPicker", [](QtPrompts& p) { p.AskColour(QColor(0, 0, 255)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(App, OwnerAfterBox, ::testing::ValuesIn(kReactivationCases),
+                         [](const auto& info) { return std::string(info.param.name); });

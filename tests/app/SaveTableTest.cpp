@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ShowActive();
     }
-    void Save() { QTest::mouseClick(dlg->m_buttonSave, Qt::LeftButton); }
+    void Save() { QTest::mouseClick(Button(*dlg, "m_buttonSave"), Qt::LeftButton); }
 
     QTemporaryDir folder;
 };
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(SaveTable, DayTableIsHeadingAndOneRowInWindows1252)
 {
-    ClickButton(dlg->m_radioDay);
+    ClickButton(Radio(*dlg, "m_radioDay"));
     const QString path = folder.filePath("tag.txt");
     prompts.saveAnswer = path;
     Save();
@@ -76,7 +76,7 @@ TEST_F(SaveTable, YearTablesHaveOneLinePerDay)
 TEST_F(SaveTable, TheFileHoldsTheRowsAsShown)
 {
     // Rows are written as the table shows them, whatever happened since.
-    dlg->m_listTable->topLevelItem(0)->setText(1, QStringLiteral("05:55"));
+    Table(*dlg)->topLevelItem(0)->setText(1, QStringLiteral("05:55"));
     const QString path = folder.filePath("gezeigt.txt");
     prompts.saveAnswer = path;
     Save();
@@ -99,7 +99,7 @@ TEST_F(SaveTable, ConfirmedOverwriteReplacesTheWholeFile)
 {
     const QString path = folder.filePath("alt.txt");
     ASSERT_TRUE(WriteAll(path, QByteArray(20000, 'x')));
-    ClickButton(dlg->m_radioDay);
+    ClickButton(Radio(*dlg, "m_radioDay"));
     prompts.saveAnswer = path;
     Save();
     EXPECT_EQ(ReadAll(path).size(), 81);
@@ -165,11 +165,11 @@ TEST_P(SuggestedName, NamesCountryAndPlace)
     const NameCase& c = GetParam();
     ShowActive();
     if (c.country != 0)
-        ChooseWithKeys(dlg->m_comboCountry, c.country);
+        ChooseWithKeys(Combo(*dlg, "m_comboCountry"), c.country);
     if (c.place >= 0)
-        ChooseWithKeys(dlg->m_comboCity, c.place);
+        ChooseWithKeys(Combo(*dlg, "m_comboCity"), c.place);
     prompts.saveAnswer = std::nullopt;
-    QTest::mouseClick(dlg->m_buttonSave, Qt::LeftButton);
+    QTest::mouseClick(Button(*dlg, "m_buttonSave"), Qt::LeftButton);
     ASSERT_EQ(prompts.suggestedNames.size(), 1u);
     EXPECT_EQ(prompts.suggestedNames[0], QString::fromUtf8(c.suggested));
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QImage>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,22 +32,19 @@ QStringList Entries(const QComboBox* combo)
     return entries;
 }
 
-// Collects the parts of the dialog that have been repainted.
-class PaintRecorder : public QObject
+// What a control shows: a field's text, a list's choice, a button's check
+// state; " (disabled)" where it is disabled.
+QString StateOf(const QWidget* control)
 {
-public:
-    explicit PaintRecorder(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
+    QString state;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        state = edit->text();
+    else if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        state = combo->currentText() + '/' + QString::number(combo->count());
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        state = button->isChecked() ? "checked" : "unchecked";
+    return control->isEnabled() ? state : state + " (disabled)";
+}
 
 } // namespace
 
@@ -85,17 +83,18 @@ TEST_F(StartUp, WindowIsTheFixedSizeTemplate)
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(dlg->windowIcon().isNull());
-    EXPECT_FALSE(dlg->m_hIconSmall.isNull());
-    EXPECT_EQ(dlg->m_hIconLarge.size(), QSize(32, 32));
+    const QList<QSize> iconSizes = dlg->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
 
-    EXPECT_EQ(dlg->m_chartFrame->geometry(), QRect(11, 11, 479, 328));
+    EXPECT_EQ(Child<QGroupBox>(*dlg, "m_chartFrame")->geometry(), QRect(11, 11, 479, 328));
     EXPECT_EQ(dlg->ChartFrame(), QRect(11, 11, 479, 328));
-    EXPECT_EQ(dlg->m_chartFrame->title(), "Grafische Darstellung");
-    EXPECT_EQ(dlg->m_listTable->geometry(), QRect(669, 29, 393, 341));
-    EXPECT_EQ(dlg->m_buttonExit->geometry(), QRect(984, 385, 75, 23));
-    EXPECT_EQ(dlg->m_editTimeZone->geometry(), QRect(425, 385, 24, 23));
+    EXPECT_EQ(Child<QGroupBox>(*dlg, "m_chartFrame")->title(), "Grafische Darstellung");
+    EXPECT_EQ(Table(*dlg)->geometry(), QRect(669, 29, 393, 341));
+    EXPECT_EQ(Button(*dlg, "m_buttonExit")->geometry(), QRect(984, 385, 75, 23));
+    EXPECT_EQ(Edit(*dlg, "m_editTimeZone")->geometry(), QRect(425, 385, 24, 23));
     // The group box leaves its inside to the chart painted beneath it.
-    EXPECT_FALSE(dlg->m_chartFrame->autoFillBackground());
+    EXPECT_FALSE(Child<QGroupBox>(*dlg, "m_chartFrame")->autoFillBackground());
 }
 
 TEST_F(StartUp, AllTemplateControlsInTemplateOrder)
@@ -109,7 +108,9 @@ TEST_F(StartUp, AllTemplateControlsInTemplateOrder)
         "m_labelTable", "m_labelHours", "m_labelEveningOffset", "m_labelEveningMinutes", "m_labelNotAfter",
         "m_editEveningMinute", "m_labelEveningClock", "m_buttonSave", "m_buttonInfo", "m_checkMorning",
         "m_editMorningOffset", "m_editMorningHour", "m_labelMorningColon", "m_labelMorningMinutes",
-        "m_labelMorningOffset", "m_labelNotBefore", "m_editMorningMinute", "m_labelMorningClock"};
+        "m_labelMorningOffset", "m_labelNotBefore", "m_editMorningMinute", "m_labelMorningClock",
+        // The colour swatches for assistive technology, which the dialog paints.
+        "m_swatchMorning", "m_swatchEvening"};
     QStringList actual;
     for (QObject* child : dlg->children()) {
         if (child->isWidgetType())
@@ -118,94 +119,82 @@ TEST_F(StartUp, AllTemplateControlsInTemplateOrder)
     EXPECT_EQ(actual, expected);
 
     const std::pair<const char*, const char*> texts[] = {
-        {"m_labelCountry", "Land"},         {"m_labelCity", "PLZ / Stadt"},
-        {"m_labelLongitude", "Länge:"},     {"m_labelTimeZone", "Zeitzone [WEZ]:"},
-        {"m_labelLatitude", "Breite:"},     {"m_labelTable", "Tabellarische Darstellung"},
-        {"m_labelHours", "Stunden"},        {"m_labelNotAfter", "Nicht nach:"},
-        {"m_labelNotBefore", "Nicht vor:"}, {"m_labelEveningClock", "Uhr"},
+        {"m_labelCountry", "Land"},          {"m_labelCity", "PLZ / Stadt"},
+        {"m_labelLongitude", "Länge:"},      {"m_labelTimeZone", "Zeitzone [WEZ]:"},
+        {"m_labelLatitude", "Breite:"},      {"m_labelTable", "Tabellarische Darstellung"},
+        {"m_labelHours", "Stunden"},         {"m_labelNotAfter", "Nicht nach:"},
+        {"m_labelNotBefore", "Nicht vor:"},  {"m_labelEveningClock", "Uhr"},
+        {"m_buttonRefresh", "Aktualisieren"}, {"m_buttonSave", "Tabelle speichern"},
+        {"m_buttonInfo", "Info..."},         {"m_buttonExit", "Beenden"},
+        {"m_checkMorning", "Morgen Dämmerung"}, {"m_checkEvening", "Abend Dämmerung"},
     };
     for (const auto& [name, text] : texts) {
-        const QLabel* label = Find<QLabel>(name);
-        ASSERT_NE(label, nullptr) << name;
-        EXPECT_EQ(label->text(), QString::fromUtf8(text));
-        // The whole text is visible.
-        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+        const QWidget* control = Child(*dlg, name);
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        EXPECT_EQ(label ? label->text() : button->text(), QString::fromUtf8(text));
+        // The whole text is visible (a push button's size hint asks for more
+        // than its text: a minimum width).
+        const int needed = button && qobject_cast<const QPushButton*>(button)
+                               ? control->fontMetrics().horizontalAdvance(button->text())
+                               : control->sizeHint().width();
+        EXPECT_GE(control->width(), needed) << name;
     }
-    EXPECT_EQ(dlg->m_buttonRefresh->text(), "Aktualisieren");
-    EXPECT_EQ(dlg->m_buttonSave->text(), "Tabelle speichern");
-    EXPECT_EQ(dlg->m_buttonInfo->text(), "Info...");
-    EXPECT_EQ(dlg->m_buttonExit->text(), "Beenden");
-    EXPECT_EQ(dlg->m_checkMorning->text(), "Morgen Dämmerung");
-    EXPECT_EQ(dlg->m_checkEvening->text(), "Abend Dämmerung");
 }
 
 TEST_F(StartUp, FieldsListsAndSwitches)
 {
-    EXPECT_EQ(dlg->m_editLongitude->text(), "6.000");
-    EXPECT_EQ(dlg->m_editLatitude->text(), "51.000");
-    EXPECT_EQ(dlg->m_editTimeZone->text(), "1");
-    EXPECT_EQ(dlg->m_editMorningOffset->text(), "0");
-    EXPECT_EQ(dlg->m_editMorningHour->text(), "00");
-    EXPECT_EQ(dlg->m_editMorningMinute->text(), "00");
-    EXPECT_EQ(dlg->m_editEveningOffset->text(), "0");
-    EXPECT_EQ(dlg->m_editEveningHour->text(), "23");
-    EXPECT_EQ(dlg->m_editEveningMinute->text(), "59");
+    const std::pair<const char*, const char*> states[] = {
+        {"m_editLongitude", "6.000"},     {"m_editLatitude", "51.000"},   {"m_editTimeZone", "1"},
+        {"m_editMorningOffset", "0"},     {"m_editMorningHour", "00"},    {"m_editMorningMinute", "00"},
+        {"m_editEveningOffset", "0"},     {"m_editEveningHour", "23"},    {"m_editEveningMinute", "59"},
+        {"m_comboCountry", "Deutschland/22"}, {"m_comboCity", "PLZ=46/100"}, {"m_comboYear", "2009/200"},
+        {"m_comboMonth", "Jun/12 (disabled)"}, {"m_comboDay", "21/30 (disabled)"},
+        {"m_radioYear", "checked"},       {"m_radioMonth", "unchecked"},  {"m_radioDay", "unchecked"},
+        {"m_checkSummerTime", "checked"}, {"m_checkMorning", "checked"},  {"m_checkEvening", "checked"},
+        {"m_checkGrid", "unchecked"},
+    };
+    for (const auto& [name, state] : states)
+        EXPECT_EQ(StateOf(Child(*dlg, name)), QString::fromUtf8(state)) << name;
 
-    const QStringList years = Entries(dlg->m_comboYear);
+    const QStringList years = Entries(Combo(*dlg, "m_comboYear"));
     ASSERT_EQ(years.size(), 200);
     EXPECT_EQ(years.first(), "1900");
     EXPECT_EQ(years.last(), "2099");
-    EXPECT_EQ(dlg->m_comboYear->currentText(), "2009");
-    EXPECT_EQ(Entries(dlg->m_comboMonth), QStringList({"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep",
+    EXPECT_EQ(Entries(Combo(*dlg, "m_comboMonth")), QStringList({"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep",
                                                        "Okt", "Nov", "Dez"}));
-    EXPECT_EQ(dlg->m_comboMonth->currentText(), "Jun");
-    EXPECT_EQ(dlg->m_comboDay->count(), 30);
-    EXPECT_EQ(dlg->m_comboDay->currentText(), "21");
+    EXPECT_EQ(Combo(*dlg, "m_comboDay")->count(), 30);
 
-    const QStringList countries = Entries(dlg->m_comboCountry);
+    const QStringList countries = Entries(Combo(*dlg, "m_comboCountry"));
     ASSERT_EQ(countries.size(), 22);
     EXPECT_EQ(countries.first(), "Deutschland");
     EXPECT_EQ(countries[15], "Österreich");
     EXPECT_EQ(countries.last(), "Süd-Osteuropa");
-    EXPECT_EQ(dlg->m_comboCountry->currentIndex(), 0);
-    const QStringList places = Entries(dlg->m_comboCity);
+    EXPECT_EQ(Combo(*dlg, "m_comboCountry")->currentIndex(), 0);
+    const QStringList places = Entries(Combo(*dlg, "m_comboCity"));
     ASSERT_EQ(places.size(), 100);
     EXPECT_EQ(places.first(), "PLZ=00");
     EXPECT_EQ(places.last(), "PLZ=99");
-    EXPECT_EQ(dlg->m_comboCity->currentText(), "PLZ=46");
 
-    EXPECT_TRUE(dlg->m_radioYear->isChecked());
-    EXPECT_FALSE(dlg->m_radioMonth->isChecked());
-    EXPECT_FALSE(dlg->m_radioDay->isChecked());
-    EXPECT_TRUE(dlg->m_checkSummerTime->isChecked());
-    EXPECT_TRUE(dlg->m_checkMorning->isChecked());
-    EXPECT_TRUE(dlg->m_checkEvening->isChecked());
-    EXPECT_FALSE(dlg->m_checkGrid->isChecked());
-
-    EXPECT_TRUE(dlg->m_comboYear->isEnabled());
-    EXPECT_FALSE(dlg->m_comboMonth->isEnabled());
-    EXPECT_FALSE(dlg->m_comboDay->isEnabled());
-    EXPECT_TRUE(dlg->m_comboCountry->isEnabled());
-    EXPECT_TRUE(dlg->m_comboCity->isEnabled());
-    for (QLineEdit* edit : {dlg->m_editMorningOffset, dlg->m_editMorningHour, dlg->m_editMorningMinute,
-                            dlg->m_editEveningOffset, dlg->m_editEveningHour, dlg->m_editEveningMinute})
-        EXPECT_TRUE(edit->isEnabled()) << edit->objectName().toStdString();
-
-    EXPECT_EQ(dlg->m_morningColour, 0x00FF0000u);
-    EXPECT_EQ(dlg->m_eveningColour, 0x0000FF00u);
-    EXPECT_EQ(dlg->m_morningSwatch.left, 645);
-    EXPECT_EQ(dlg->m_morningSwatch.top, 216);
-    EXPECT_EQ(dlg->m_morningSwatch.right, 662);
-    EXPECT_EQ(dlg->m_morningSwatch.bottom, 233);
-    EXPECT_EQ(dlg->m_eveningSwatch.left, 645);
-    EXPECT_EQ(dlg->m_eveningSwatch.top, 130);
-    EXPECT_EQ(dlg->m_eveningSwatch.right, 662);
-    EXPECT_EQ(dlg->m_eveningSwatch.bottom, 147);
+    EXPECT_EQ(dlg->ReadChartData().morningColour, 0x00FF0000u);
+    EXPECT_EQ(dlg->ReadChartData().eveningColour, 0x0000FF00u);
+    // The swatches, 17 x 17 pixels from (645, 216) and (645, 130), framed in
+    // the inverted colour.
+    QImage painted(dlg->size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    dlg->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (const auto& [corner, frame] : {std::pair{QPoint(645, 216), qRgb(255, 255, 0)}, {QPoint(661, 232), qRgb(255, 255, 0)},
+                                        {QPoint(645, 130), qRgb(255, 0, 255)}, {QPoint(661, 146), qRgb(255, 0, 255)}})
+        EXPECT_EQ(painted.pixel(corner), frame) << corner.x() << ',' << corner.y();
+    EXPECT_EQ(painted.pixel(653, 224), qRgb(0, 0, 255));
+    EXPECT_EQ(painted.pixel(653, 138), qRgb(0, 255, 0));
+    for (const QPoint outside : {QPoint(662, 224), QPoint(653, 233), QPoint(644, 138), QPoint(653, 129)})
+        EXPECT_EQ(painted.pixel(outside), dlg->palette().color(QPalette::Window).rgb()) << outside.x() << ',' << outside.y();
 }
 
 TEST_F(StartUp, TableHoldsTheYearForPlz46)
 {
-    const QTreeWidget* table = dlg->m_listTable;
+    const QTreeWidget* table = Table(*dlg);
     ASSERT_EQ(table->columnCount(), 3);
     EXPECT_EQ(table->headerItem()->text(0), "Datum (Jahr-Monat-Tag)");
     EXPECT_EQ(table->headerItem()->text(1), "Mor Dä");
@@ -228,39 +217,39 @@ TEST_F(StartUp, TableHoldsTheYearForPlz46)
 TEST_F(StartUp, FocusStartsOnTheCountryList)
 {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), dlg->m_comboCountry);
+    EXPECT_EQ(QApplication::focusWidget(), Combo(*dlg, "m_comboCountry"));
 }
 
 TEST_F(StartUp, EveryInputHasAnAccessibleName)
 {
     const std::pair<QWidget*, const char*> named[] = {
-        {dlg->m_comboCountry, "Land"},
-        {dlg->m_comboCity, "PLZ / Stadt"},
-        {dlg->m_comboYear, "Jahr"},
-        {dlg->m_editLongitude, "Länge:"},
-        {dlg->m_editLatitude, "Breite:"},
-        {dlg->m_editTimeZone, "Zeitzone [WEZ]:"},
-        {dlg->m_editMorningHour, "Nicht vor: Stunde"},
-        {dlg->m_editMorningMinute, "Nicht vor: Minute"},
-        {dlg->m_editEveningHour, "Nicht nach: Stunde"},
-        {dlg->m_editEveningMinute, "Nicht nach: Minute"},
-        {dlg->m_listTable, "Tabellarische Darstellung"},
+        {Combo(*dlg, "m_comboCountry"), "Land"},
+        {Combo(*dlg, "m_comboCity"), "PLZ / Stadt"},
+        {Combo(*dlg, "m_comboYear"), "Jahr"},
+        {Edit(*dlg, "m_editLongitude"), "Länge:"},
+        {Edit(*dlg, "m_editLatitude"), "Breite:"},
+        {Edit(*dlg, "m_editTimeZone"), "Zeitzone [WEZ]:"},
+        {Edit(*dlg, "m_editMorningHour"), "Nicht vor: Stunde"},
+        {Edit(*dlg, "m_editMorningMinute"), "Nicht vor: Minute"},
+        {Edit(*dlg, "m_editEveningHour"), "Nicht nach: Stunde"},
+        {Edit(*dlg, "m_editEveningMinute"), "Nicht nach: Minute"},
+        {Table(*dlg), "Tabellarische Darstellung"},
     };
     for (const auto& [widget, name] : named)
         EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name)) << widget->objectName().toStdString();
 
     // Fields read their name through the accessibility interface; lists and
     // fields with a label in the window are also labelled by it.
-    QAccessibleInterface* longitude = QAccessible::queryAccessibleInterface(dlg->m_editLongitude);
+    QAccessibleInterface* longitude = QAccessible::queryAccessibleInterface(Edit(*dlg, "m_editLongitude"));
     ASSERT_NE(longitude, nullptr);
     EXPECT_EQ(longitude->text(QAccessible::Name), "Länge:");
-    for (const auto& [input, labelName] : {std::pair{dlg->m_comboCountry, "m_labelCountry"},
-                                           std::pair{dlg->m_comboCity, "m_labelCity"}}) {
+    for (const auto& [input, labelName] : {std::pair{Combo(*dlg, "m_comboCountry"), "m_labelCountry"},
+                                           std::pair{Combo(*dlg, "m_comboCity"), "m_labelCity"}}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
         ASSERT_NE(accessible, nullptr);
         bool labelled = false;
         for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
-            labelled = labelled || other->object() == Find<QLabel>(labelName);
+            labelled = labelled || other->object() == Child<QLabel>(*dlg, labelName);
         EXPECT_TRUE(labelled) << labelName;
     }
 
@@ -268,9 +257,9 @@ TEST_F(StartUp, EveryInputHasAnAccessibleName)
     for (QWidget* widget : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QLabel*>(widget) || qobject_cast<QGroupBox*>(widget))
             continue;
-        const auto* button = qobject_cast<QAbstractButton*>(widget);
-        const QString name = button ? button->text() : widget->accessibleName();
-        EXPECT_FALSE(name.isEmpty()) << widget->objectName().toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
     }
 }
 
@@ -320,10 +309,10 @@ protected:
 TEST_P(StartDate, SelectsTheDateAndFillsItsYear)
 {
     const ClockCase& c = GetParam();
-    EXPECT_EQ(dlg->m_comboYear->currentText(), c.year);
-    EXPECT_EQ(dlg->m_comboMonth->currentText(), c.month);
-    EXPECT_EQ(dlg->m_comboDay->count(), c.daysInList);
-    EXPECT_EQ(dlg->m_comboDay->currentText(), c.day);
+    EXPECT_EQ(Combo(*dlg, "m_comboYear")->currentText(), c.year);
+    EXPECT_EQ(Combo(*dlg, "m_comboMonth")->currentText(), c.month);
+    EXPECT_EQ(Combo(*dlg, "m_comboDay")->count(), c.daysInList);
+    EXPECT_EQ(Combo(*dlg, "m_comboDay")->currentText(), c.day);
     ASSERT_EQ(RowCount(), c.rows);
     EXPECT_EQ(Cell(0, 0), QString(c.year) + "-01-01");
     EXPECT_EQ(Cell(c.rows - 1, 0), QString(c.year) + "-12-31");
@@ -368,13 +357,13 @@ TEST(UtcDate, DialogStartsOnTodayInUtcByDefault)
 {
     FakePrompts prompts;
     const QDate today = QDateTime::currentDateTimeUtc().date();
-    CTwilightDlg dlg(&prompts);
+    CTwilightDlg dlg(prompts);
     if (today.year() < 1900 || today.year() > 2099)
         GTEST_SKIP() << "today lies outside the year list";
-    EXPECT_EQ(dlg.m_comboYear->currentText(), QString::number(today.year()));
-    EXPECT_EQ(dlg.m_comboMonth->currentIndex(), today.month() - 1);
-    EXPECT_EQ(dlg.m_comboDay->currentText(), QString::number(today.day()));
-    EXPECT_EQ(dlg.m_listTable->topLevelItemCount(), QDate::isLeapYear(today.year()) ? 366 : 365);
+    EXPECT_EQ(Combo(dlg, "m_comboYear")->currentText(), QString::number(today.year()));
+    EXPECT_EQ(Combo(dlg, "m_comboMonth")->currentIndex(), today.month() - 1);
+    EXPECT_EQ(Combo(dlg, "m_comboDay")->currentText(), QString::number(today.day()));
+    EXPECT_EQ(Table(dlg)->topLevelItemCount(), QDate::isLeapYear(today.year()) ? 366 : 365);
 }
 
 // ---------------------------------------------------------------------------
@@ -408,7 +397,7 @@ TEST_P(Triggers, RefreshOrRedrawOnly)
         c.prepare(*dlg);
     QTest::qWait(20);
     TakeRefreshCount();
-    PaintRecorder recorder(dlg.get());
+    PaintLog recorder(dlg.get());
 
     c.act(*dlg);
 
@@ -426,12 +415,12 @@ TEST_P(Triggers, RefreshOrRedrawOnly)
 
 QString FirstDate(const CTwilightDlg& d)
 {
-    return d.m_listTable->topLevelItem(0)->text(0);
+    return Table(d)->topLevelItem(0)->text(0);
 }
 
 int Rows(const CTwilightDlg& d)
 {
-    return d.m_listTable->topLevelItemCount();
+    return Table(d)->topLevelItemCount();
 }
 
 void Click(QWidget* button)
@@ -440,100 +429,100 @@ void Click(QWidget* button)
 }
 
 const TriggerCase kTriggerCases[] = {
-    {"CountryList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(d.m_comboCountry, Qt::Key_Down); }, true, true,
+    {"CountryList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(Combo(d, "m_comboCountry"), Qt::Key_Down); }, true, true,
      [](CTwilightDlg& d) {
-         EXPECT_EQ(d.m_comboCountry->currentText(), "Belgien");
-         EXPECT_EQ(d.m_comboCity->count(), 7);
-         EXPECT_EQ(d.m_comboCity->currentText(), "Antwerpen");
-         EXPECT_EQ(d.m_editLongitude->text(), "4.000");
-         EXPECT_EQ(d.m_editLatitude->text(), "51.000");
-         EXPECT_EQ(d.m_editTimeZone->text(), "1");
+         EXPECT_EQ(Combo(d, "m_comboCountry")->currentText(), "Belgien");
+         EXPECT_EQ(Combo(d, "m_comboCity")->count(), 7);
+         EXPECT_EQ(Combo(d, "m_comboCity")->currentText(), "Antwerpen");
+         EXPECT_EQ(Edit(d, "m_editLongitude")->text(), "4.000");
+         EXPECT_EQ(Edit(d, "m_editLatitude")->text(), "51.000");
+         EXPECT_EQ(Edit(d, "m_editTimeZone")->text(), "1");
      }},
-    {"CityList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(d.m_comboCity, Qt::Key_Up); }, true, true,
+    {"CityList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(Combo(d, "m_comboCity"), Qt::Key_Up); }, true, true,
      [](CTwilightDlg& d) {
-         EXPECT_EQ(d.m_comboCity->currentText(), "PLZ=45");
-         EXPECT_EQ(d.m_editLongitude->text(), "7.000");
+         EXPECT_EQ(Combo(d, "m_comboCity")->currentText(), "PLZ=45");
+         EXPECT_EQ(Edit(d, "m_editLongitude")->text(), "7.000");
      }},
-    {"YearList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(d.m_comboYear, Qt::Key_Down); }, true, true,
+    {"YearList", nullptr, [](CTwilightDlg& d) { QTest::keyClick(Combo(d, "m_comboYear"), Qt::Key_Down); }, true, true,
      [](CTwilightDlg& d) {
          EXPECT_EQ(Rows(d), 365);
          EXPECT_EQ(FirstDate(d), "2010-01-01");
-         EXPECT_EQ(d.m_comboDay->currentText(), "1");
+         EXPECT_EQ(Combo(d, "m_comboDay")->currentText(), "1");
      }},
-    {"MonthList", [](CTwilightDlg& d) { Click(d.m_radioMonth); },
-     [](CTwilightDlg& d) { QTest::keyClick(d.m_comboMonth, Qt::Key_Up); }, true, true,
+    {"MonthList", [](CTwilightDlg& d) { Click(Radio(d, "m_radioMonth")); },
+     [](CTwilightDlg& d) { QTest::keyClick(Combo(d, "m_comboMonth"), Qt::Key_Up); }, true, true,
      [](CTwilightDlg& d) {
          EXPECT_EQ(Rows(d), 31);
          EXPECT_EQ(FirstDate(d), "2009-05-01");
-         EXPECT_EQ(d.m_comboDay->count(), 31);
-         EXPECT_EQ(d.m_comboDay->currentText(), "1");
+         EXPECT_EQ(Combo(d, "m_comboDay")->count(), 31);
+         EXPECT_EQ(Combo(d, "m_comboDay")->currentText(), "1");
      }},
-    {"DayList", [](CTwilightDlg& d) { Click(d.m_radioDay); },
-     [](CTwilightDlg& d) { QTest::keyClick(d.m_comboDay, Qt::Key_Down); }, true, true,
+    {"DayList", [](CTwilightDlg& d) { Click(Radio(d, "m_radioDay")); },
+     [](CTwilightDlg& d) { QTest::keyClick(Combo(d, "m_comboDay"), Qt::Key_Down); }, true, true,
      [](CTwilightDlg& d) {
          EXPECT_EQ(Rows(d), 1);
          EXPECT_EQ(FirstDate(d), "2009-06-22");
      }},
-    {"MonthRadio", nullptr, [](CTwilightDlg& d) { Click(d.m_radioMonth); }, true, true,
+    {"MonthRadio", nullptr, [](CTwilightDlg& d) { Click(Radio(d, "m_radioMonth")); }, true, true,
      [](CTwilightDlg& d) {
          EXPECT_EQ(Rows(d), 30);
-         EXPECT_TRUE(d.m_comboYear->isEnabled());
-         EXPECT_TRUE(d.m_comboMonth->isEnabled());
-         EXPECT_FALSE(d.m_comboDay->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboYear")->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboMonth")->isEnabled());
+         EXPECT_FALSE(Combo(d, "m_comboDay")->isEnabled());
      }},
-    {"DayRadio", nullptr, [](CTwilightDlg& d) { Click(d.m_radioDay); }, true, true,
+    {"DayRadio", nullptr, [](CTwilightDlg& d) { Click(Radio(d, "m_radioDay")); }, true, true,
      [](CTwilightDlg& d) {
          ASSERT_EQ(Rows(d), 1);
          EXPECT_EQ(FirstDate(d), "2009-06-21");
-         EXPECT_TRUE(d.m_comboYear->isEnabled());
-         EXPECT_TRUE(d.m_comboMonth->isEnabled());
-         EXPECT_TRUE(d.m_comboDay->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboYear")->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboMonth")->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboDay")->isEnabled());
      }},
-    {"YearRadio", [](CTwilightDlg& d) { Click(d.m_radioDay); }, [](CTwilightDlg& d) { Click(d.m_radioYear); }, true,
+    {"YearRadio", [](CTwilightDlg& d) { Click(Radio(d, "m_radioDay")); }, [](CTwilightDlg& d) { Click(Radio(d, "m_radioYear")); }, true,
      true,
      [](CTwilightDlg& d) {
          EXPECT_EQ(Rows(d), 365);
-         EXPECT_TRUE(d.m_comboYear->isEnabled());
-         EXPECT_FALSE(d.m_comboMonth->isEnabled());
-         EXPECT_FALSE(d.m_comboDay->isEnabled());
+         EXPECT_TRUE(Combo(d, "m_comboYear")->isEnabled());
+         EXPECT_FALSE(Combo(d, "m_comboMonth")->isEnabled());
+         EXPECT_FALSE(Combo(d, "m_comboDay")->isEnabled());
      }},
-    {"SummerTimeBox", nullptr, [](CTwilightDlg& d) { Click(d.m_checkSummerTime); }, true, true,
+    {"SummerTimeBox", nullptr, [](CTwilightDlg& d) { Click(Check(d, "m_checkSummerTime")); }, true, true,
      [](CTwilightDlg& d) {
          // Without the summer hour 21 June reads one hour earlier.
-         EXPECT_EQ(d.m_listTable->topLevelItem(171)->text(1), "03:34");
-         EXPECT_EQ(d.m_listTable->topLevelItem(171)->text(2), "21:40");
+         EXPECT_EQ(Table(d)->topLevelItem(171)->text(1), "03:34");
+         EXPECT_EQ(Table(d)->topLevelItem(171)->text(2), "21:40");
      }},
-    {"RefreshButton", nullptr, [](CTwilightDlg& d) { QTest::mouseClick(d.m_buttonRefresh, Qt::LeftButton); }, true,
+    {"RefreshButton", nullptr, [](CTwilightDlg& d) { QTest::mouseClick(Button(d, "m_buttonRefresh"), Qt::LeftButton); }, true,
      true, [](CTwilightDlg& d) { EXPECT_EQ(Rows(d), 365); }},
-    {"MorningBox", nullptr, [](CTwilightDlg& d) { Click(d.m_checkMorning); }, false, true,
+    {"MorningBox", nullptr, [](CTwilightDlg& d) { Click(Check(d, "m_checkMorning")); }, false, true,
      [](CTwilightDlg& d) {
-         EXPECT_FALSE(d.m_editMorningOffset->isEnabled());
-         EXPECT_FALSE(d.m_editMorningHour->isEnabled());
-         EXPECT_FALSE(d.m_editMorningMinute->isEnabled());
-         EXPECT_TRUE(d.m_editEveningOffset->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editMorningOffset")->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editMorningHour")->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editMorningMinute")->isEnabled());
+         EXPECT_TRUE(Edit(d, "m_editEveningOffset")->isEnabled());
      }},
-    {"EveningBox", nullptr, [](CTwilightDlg& d) { Click(d.m_checkEvening); }, false, true,
+    {"EveningBox", nullptr, [](CTwilightDlg& d) { Click(Check(d, "m_checkEvening")); }, false, true,
      [](CTwilightDlg& d) {
-         EXPECT_FALSE(d.m_editEveningOffset->isEnabled());
-         EXPECT_FALSE(d.m_editEveningHour->isEnabled());
-         EXPECT_FALSE(d.m_editEveningMinute->isEnabled());
-         EXPECT_TRUE(d.m_editMorningOffset->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editEveningOffset")->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editEveningHour")->isEnabled());
+         EXPECT_FALSE(Edit(d, "m_editEveningMinute")->isEnabled());
+         EXPECT_TRUE(Edit(d, "m_editMorningOffset")->isEnabled());
      }},
-    {"GridBox", nullptr, [](CTwilightDlg& d) { Click(d.m_checkGrid); }, false, true,
-     [](CTwilightDlg& d) { EXPECT_TRUE(d.m_checkGrid->isChecked()); }},
+    {"GridBox", nullptr, [](CTwilightDlg& d) { Click(Check(d, "m_checkGrid")); }, false, true,
+     [](CTwilightDlg& d) { EXPECT_TRUE(Check(d, "m_checkGrid")->isChecked()); }},
     {"TableSelection", nullptr,
      [](CTwilightDlg& d) {
-         QTreeWidget* table = d.m_listTable;
+         QTreeWidget* table = Table(d);
          const QRect row = table->visualItemRect(table->topLevelItem(3));
          QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
      },
      false, true,
      [](CTwilightDlg& d) {
-         EXPECT_TRUE(d.m_listTable->topLevelItem(3)->isSelected());
+         EXPECT_TRUE(Table(d)->topLevelItem(3)->isSelected());
          EXPECT_EQ(Rows(d), 365);
      }},
     // A selection set by the program is no choice of the user.
-    {"ListChangedByProgram", nullptr, [](CTwilightDlg& d) { d.m_comboYear->setCurrentIndex(0); }, false, false,
+    {"ListChangedByProgram", nullptr, [](CTwilightDlg& d) { Combo(d, "m_comboYear")->setCurrentIndex(0); }, false, false,
      [](CTwilightDlg& d) { EXPECT_EQ(FirstDate(d), "2009-01-01"); }},
 };
 
@@ -550,7 +539,7 @@ class Keys : public DialogFixture, public ::testing::WithParamInterface<const ch
 TEST_P(Keys, EnterAndEscapeDoNothing)
 {
     ShowActive();
-    auto* target = Find<QWidget>(GetParam());
+    auto* target = Child<QWidget>(*dlg, GetParam());
     ASSERT_NE(target, nullptr);
     target->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == target; }));
@@ -595,7 +584,7 @@ using Closing = DialogFixture;
 TEST_F(Closing, BeendenAndTheCloseBoxEndTheDialog)
 {
     ShowActive();
-    QTest::mouseClick(dlg->m_buttonExit, Qt::LeftButton);
+    QTest::mouseClick(Button(*dlg, "m_buttonExit"), Qt::LeftButton);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
 
@@ -608,9 +597,9 @@ TEST_F(Closing, BeendenAndTheCloseBoxEndTheDialog)
 TEST_F(Closing, ABadFieldIsNotCheckedWhileTheDialogCloses)
 {
     ShowActive();
-    dlg->m_editLongitude->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_editLongitude->hasFocus(); }));
-    dlg->m_editLongitude->setText(QStringLiteral("200"));
+    Edit(*dlg, "m_editLongitude")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit(*dlg, "m_editLongitude")->hasFocus(); }));
+    Edit(*dlg, "m_editLongitude")->setText(QStringLiteral("200"));
     dlg->close();
     dlg.reset();
     EXPECT_TRUE(prompts.messages.empty());
@@ -624,16 +613,12 @@ namespace {
 QStringList Snapshot(const CTwilightDlg& d)
 {
     QStringList state;
-    for (const QLineEdit* edit : d.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-        state << edit->objectName() + '=' + edit->text() + (edit->isEnabled() ? "" : " (disabled)");
-    for (const QComboBox* combo : d.findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
-        state << combo->objectName() + '=' + combo->currentText() + '/' + QString::number(combo->count())
-                     + (combo->isEnabled() ? "" : " (disabled)");
-    for (const QAbstractButton* button : d.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        state << button->objectName() + (button->isChecked() ? " checked" : "");
-    const int rows = d.m_listTable->topLevelItemCount();
-    state << QString::number(rows) << d.m_listTable->topLevelItem(rows / 2)->text(1);
-    state << QString::number(d.m_morningColour) << QString::number(d.m_eveningColour);
+    for (const QWidget* control : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        state << control->objectName() + '=' + StateOf(control);
+    const int rows = Table(d)->topLevelItemCount();
+    state << QString::number(rows) << Table(d)->topLevelItem(rows / 2)->text(1);
+    const ChartData chart = d.ReadChartData();
+    state << QString::number(chart.morningColour) << QString::number(chart.eveningColour);
     return state;
 }
 
@@ -645,15 +630,16 @@ TEST_F(Memory, ASecondDialogStartsAfresh)
 {
     const QStringList fresh = Snapshot(*dlg);
     ShowActive();
-    ChooseWithKeys(dlg->m_comboCountry, 15);
-    ChooseWithKeys(dlg->m_comboCity, 3);
-    ClickButton(dlg->m_radioDay);
-    ClickButton(dlg->m_checkGrid);
-    ClickButton(dlg->m_checkMorning);
-    ClickButton(dlg->m_checkSummerTime);
-    dlg->m_editEveningOffset->setText(QStringLiteral("-30"));
-    dlg->m_morningColour = 0x123456;
-    QTest::mouseClick(dlg->m_buttonRefresh, Qt::LeftButton);
+    ChooseWithKeys(Combo(*dlg, "m_comboCountry"), 15);
+    ChooseWithKeys(Combo(*dlg, "m_comboCity"), 3);
+    ClickButton(Radio(*dlg, "m_radioDay"));
+    ClickButton(Check(*dlg, "m_checkGrid"));
+    ClickButton(Check(*dlg, "m_checkMorning"));
+    ClickButton(Check(*dlg, "m_checkSummerTime"));
+    Edit(*dlg, "m_editEveningOffset")->setText(QStringLiteral("-30"));
+    prompts.colourAnswer = QColor(0x56, 0x34, 0x12);
+    QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(650, 220));
+    QTest::mouseClick(Button(*dlg, "m_buttonRefresh"), Qt::LeftButton);
     ASSERT_NE(Snapshot(*dlg), fresh);
 
     Start(FixedDate(2009, 6, 21));
