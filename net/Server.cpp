@@ -36,16 +36,23 @@ CServer::~CServer()
 void CServer::OnAccept(int errorCode)
 {
     CMySocket::OnAccept(errorCode);
-    AcceptClient();
+    if (AcceptClient() != S_OK && m_lastAccept != AcceptOutcome::NoneWaiting)
+        PauseAccepting(m_nAcceptPauseMs);
     Notify(m_pNotifyWnd, WM_CLIENT_ACCEPT);
 }
 
 HRESULT CServer::AcceptClient()
 {
     auto* client = new (std::nothrow) CClient;
-    if (client == nullptr)
+    if (client == nullptr) {
+        m_lastAccept = AcceptOutcome::OutOfResources;
         return E_FAIL;
+    }
     client->m_clock = m_clock;
+    client->m_nLingerMs = m_nLingerMs;
+    if (m_pClientWatch == nullptr)
+        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock);
+    client->m_pArrivalWatch = m_pClientWatch.get();
     if (!Accept(*client)) {
         delete client;
         return E_FAIL;
