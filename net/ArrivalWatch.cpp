@@ -10,9 +10,21 @@
 #include <cerrno>
 #endif
 
-CArrivalWatch::CArrivalWatch(std::function<std::int64_t()> clock)
-    : m_clock(std::move(clock))
+CArrivalWatch::CArrivalWatch(std::function<std::int64_t()> clock, bool realClock)
+    : m_clock(std::move(clock)), m_bRealClock(realClock)
 {
+}
+
+bool CArrivalWatch::NoteArrivals(NativeSocket socket, CArrivalLog* log)
+{
+    ReceiveState state;
+    if (!NativeReceiveState(socket, &state))
+        return false;
+    if (m_bRealClock)
+        log->NoteDated(state.received, m_clock() - static_cast<std::int64_t>(state.msSinceLastData));
+    else
+        log->Note(state.received, m_clock());
+    return true;
 }
 
 #ifdef __linux__
@@ -36,7 +48,8 @@ bool CArrivalWatch::Add(NativeSocket socket, CArrivalLog* log)
     if (m_bUnavailable)
         return false;
     // Without a count of received bytes there is nothing to note.
-    if (NativeBytesReceived(socket) < 0)
+    ReceiveState probe;
+    if (!NativeReceiveState(socket, &probe))
         return false;
     if (!m_thread.joinable()) {
         m_nPoll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -56,8 +69,7 @@ bool CArrivalWatch::Add(NativeSocket socket, CArrivalLog* log)
     if (::epoll_ctl(m_nPoll, EPOLL_CTL_ADD, socket, &event) != 0)
         return false;
     m_logs[socket] = log;
-    // What came in before the watch began.
-    log->Note(static_cast<std::uint64_t>(NativeBytesReceived(socket)), m_clock());
+    NoteArrivals(socket, log);  // what came in before the watch began
     return true;
 }
 
@@ -86,11 +98,8 @@ void CArrivalWatch::Run()
             // map any more; its descriptor number may even belong to a newer
             // connection by now, which a note only brings up to date.
             const auto found = m_logs.find(events[i].data.fd);
-            if (found == m_logs.end())
-                continue;
-            const std::int64_t received = NativeBytesReceived(found->first);
-            if (received >= 0)
-                found->second->Note(static_cast<std::uint64_t>(received), m_clock());
+            if (found != m_logs.end())
+                NoteArrivals(found->first, found->second);
         }
     }
 }

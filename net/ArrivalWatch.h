@@ -6,8 +6,11 @@
 // of the stream is untouched.
 //
 // Linux: one thread waits in epoll (edge-triggered, so it wakes once for each
-// arrival) and reads each connection's received-byte count from TCP_INFO.
-// Elsewhere Add refuses, and the reading thread's own notes are all there is.
+// arrival) and reads each connection's received-byte count from TCP_INFO. On
+// the real clock a note is dated when the system says the newest data came
+// in, so that even this thread being held up a while does not make quick
+// pieces look far apart. Elsewhere Add refuses, and the reading thread's own
+// notes are all there is.
 
 #include "net/NativeSocket.h"
 
@@ -23,8 +26,10 @@ class CArrivalWatch
 {
 public:
     // `clock` gives the time of each note in milliseconds; it is called on the
-    // watching thread, so it must be safe to call from there.
-    explicit CArrivalWatch(std::function<std::int64_t()> clock);
+    // watching thread, so it must be safe to call from there. realClock: it is
+    // the steady clock, on which the system's own dates of arrivals apply;
+    // otherwise (a test's clock) a note is dated when it is made.
+    CArrivalWatch(std::function<std::int64_t()> clock, bool realClock);
     // Stops the watching thread. Every connection must have been removed.
     ~CArrivalWatch();
     CArrivalWatch(const CArrivalWatch&) = delete;
@@ -40,8 +45,11 @@ public:
 
 private:
     void Run();
+    // Notes what the system has received on `socket`; false if it does not tell.
+    bool NoteArrivals(NativeSocket socket, CArrivalLog* log);
 
     std::function<std::int64_t()> m_clock;
+    bool m_bRealClock;
     std::mutex m_mutex;                        // guards m_logs and every note made from the thread
     std::map<NativeSocket, CArrivalLog*> m_logs;
     std::thread m_thread;

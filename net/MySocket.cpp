@@ -107,6 +107,14 @@ HRESULT CMySocket::Open(int mode)
         m_pListener = listener;
         m_pAcceptNotifier = new QSocketNotifier(listener->socketDescriptor(), QSocketNotifier::Read, this);
         connect(m_pAcceptNotifier, &QSocketNotifier::activated, this, [this] { OnAccept(0); });
+        m_pAcceptNotifier->setEnabled(true);
+        // Made now rather than when accepting fails: by then there may be no
+        // descriptor or memory to spare.
+        m_pAcceptPause = new QTimer(this);
+        m_pAcceptPause->setSingleShot(true);
+        connect(m_pAcceptPause, &QTimer::timeout, m_pAcceptNotifier, [notifier = m_pAcceptNotifier] {
+            notifier->setEnabled(true);
+        });
         return S_OK;
     }
     default:
@@ -174,17 +182,27 @@ void CMySocket::OnAccept(int /*errorCode*/)
 
 bool CMySocket::Accept(CMySocket& connected)
 {
-    if (m_pListener == nullptr || &connected == this) {
+    NativeSocket socket = kNoSocket;
+    if (&connected == this || !TakeWaitingConnection(&socket))
+        return false;
+    connected.Adopt(socket);
+    return true;
+}
+
+bool CMySocket::TakeWaitingConnection(NativeSocket* accepted)
+{
+    if (m_pListener == nullptr) {
         m_lastAccept = AcceptOutcome::NoneWaiting;
         return false;
     }
-    NativeSocket socket = kNoSocket;
-    m_lastAccept = NativeAccept(static_cast<NativeSocket>(m_pListener->socketDescriptor()), &socket);
-    if (m_lastAccept != AcceptOutcome::Accepted)
-        return false;
-    connected.Close();
-    connected.TakeConnection(new CTcpConnection(socket));
-    return true;
+    m_lastAccept = NativeAccept(static_cast<NativeSocket>(m_pListener->socketDescriptor()), accepted);
+    return m_lastAccept == AcceptOutcome::Accepted;
+}
+
+void CMySocket::Adopt(NativeSocket accepted)
+{
+    Close();
+    TakeConnection(new CTcpConnection(accepted));
 }
 
 void CMySocket::PauseAccepting(int pauseMs)
@@ -192,14 +210,6 @@ void CMySocket::PauseAccepting(int pauseMs)
     if (m_pAcceptNotifier == nullptr)
         return;
     m_pAcceptNotifier->setEnabled(false);
-    if (m_pAcceptPause == nullptr) {
-        m_pAcceptPause = new QTimer(this);
-        m_pAcceptPause->setSingleShot(true);
-        connect(m_pAcceptPause, &QTimer::timeout, this, [this] {
-            if (m_pAcceptNotifier != nullptr)
-                m_pAcceptNotifier->setEnabled(true);
-        });
-    }
     m_pAcceptPause->start(pauseMs);
 }
 

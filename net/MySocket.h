@@ -121,6 +121,15 @@ public:
     // m_lastAccept tells why.
     virtual bool Accept(CMySocket& connected);
 
+    // The first half of Accept: takes the next waiting connection as a
+    // descriptor, for Adopt. False when none could be taken or this socket
+    // does not listen; m_lastAccept tells why.
+    bool TakeWaitingConnection(NativeSocket* accepted);
+
+    // The second half: holds the connected descriptor from now on, instead of
+    // any connection of its own.
+    void Adopt(NativeSocket accepted);
+
     // Stops taking connections for pauseMs, then goes on by itself. Connections
     // that come meanwhile wait in the system's queue.
     void PauseAccepting(int pauseMs);

@@ -145,9 +145,9 @@ std::uint16_t NativePeerPort(NativeSocket socket)
     return PortOf(storage);
 }
 
-// Winsock tells neither count in a way that works on every supported version.
+// Winsock tells neither in a way that works on every supported version.
 std::int64_t NativeUnacknowledgedBytes(NativeSocket) { return -1; }
-std::int64_t NativeBytesReceived(NativeSocket) { return -1; }
+bool NativeReceiveState(NativeSocket, ReceiveState*) { return false; }
 
 #else  // POSIX
 
@@ -325,19 +325,23 @@ std::int64_t NativeUnacknowledgedBytes(NativeSocket socket)
     return -1;
 }
 
-std::int64_t NativeBytesReceived(NativeSocket socket)
+bool NativeReceiveState(NativeSocket socket, ReceiveState* state)
 {
 #ifdef __linux__
     tcp_info info{};
     socklen_t length = sizeof info;
-    // Kernels before 4.1 fill a shorter record without this count.
-    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
-        && length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
-        return static_cast<std::int64_t>(info.tcpi_bytes_received);
+    // Kernels before 4.1 fill a shorter record without the byte count.
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0
+        || length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return false;
+    state->received = info.tcpi_bytes_received;
+    state->msSinceLastData = info.tcpi_last_data_recv;
+    return true;
 #else
     (void)socket;
+    (void)state;
+    return false;
 #endif
-    return -1;
 }
 
 #endif

@@ -70,6 +70,13 @@ std::uint16_t NativePeerPort(NativeSocket socket);
 // included), or -1 where the system does not tell.
 std::int64_t NativeUnacknowledgedBytes(NativeSocket socket);
 
-// Bytes the system has received on this connection since it was opened,
-// read or not, or -1 where the system does not tell.
-std::int64_t NativeBytesReceived(NativeSocket socket);
+// What the system has received on this connection since it was opened, read
+// or not: the byte count (its end-of-stream mark counts as one byte) and how
+// many milliseconds ago the newest data came in, to the system's clock tick.
+// False where the system does not tell.
+struct ReceiveState
+{
+    std::uint64_t received = 0;
+    std::uint32_t msSinceLastData = 0;
+};
+bool NativeReceiveState(NativeSocket socket, ReceiveState* state);

@@ -17,15 +17,28 @@ HRESULT RecordRing::Put(const MessageRecord* record)
 void CArrivalLog::Note(std::uint64_t received, std::int64_t nowMs)
 {
     const std::lock_guard lock(m_mutex);
+    NoteLocked(received, nowMs);
+}
+
+void CArrivalLog::NoteDated(std::uint64_t received, std::int64_t arrivedMs)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_nReceived > 0 && arrivedMs < m_lastArrivalMs)
+        arrivedMs = m_lastArrivalMs;
+    NoteLocked(received, arrivedMs);
+}
+
+void CArrivalLog::NoteLocked(std::uint64_t received, std::int64_t arrivedMs)
+{
     if (received <= m_nReceived)
         return;
     // Unsigned difference: a clock that went back gives a huge value and also
     // counts as a pause. Nothing comes before the first byte.
-    const std::uint64_t gapMs = static_cast<std::uint64_t>(nowMs) - static_cast<std::uint64_t>(m_lastArrivalMs);
+    const std::uint64_t gapMs = static_cast<std::uint64_t>(arrivedMs) - static_cast<std::uint64_t>(m_lastArrivalMs);
     if (m_nReceived > 0 && gapMs >= kPauseMs)
         m_pauses.push_back(m_nReceived);
     m_nReceived = received;
-    m_lastArrivalMs = nowMs;
+    m_lastArrivalMs = arrivedMs;
 }
 
 CArrivalLog::Pauses CArrivalLog::PausesFrom(std::uint64_t offset)

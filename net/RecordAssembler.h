@@ -63,6 +63,11 @@ public:
     // above the one already noted changes nothing.
     void Note(std::uint64_t received, std::int64_t nowMs);
 
+    // The same for a count whose newest bytes the system itself dated at
+    // arrivedMs on the same clock. Its clock is coarser than a millisecond, so
+    // a date before the previous arrival counts as that arrival.
+    void NoteDated(std::uint64_t received, std::int64_t arrivedMs);
+
     // The pauses from stream offset `offset` on: whether the peer paused just
     // before that byte, and the first pause after it (kNoPause if none is
     // known yet). Pauses before `offset` are forgotten: offsets are only ever
@@ -81,6 +86,8 @@ public:
     void Reset();
 
 private:
+    void NoteLocked(std::uint64_t received, std::int64_t arrivedMs);
+
     mutable std::mutex m_mutex;
     std::uint64_t m_nReceived = 0;
     std::int64_t m_lastArrivalMs = 0;

@@ -73,7 +73,8 @@ public:
     // Accepts the waiting connection into a new client and lists it. With a
     // window the client is opened and notifies that window; without one it is
     // listed but not opened, so it reads nothing and cannot be sent to. E_FAIL
-    // when no connection could be accepted. The client takes over the server's
+    // when no connection could be accepted, or no client could be made for it
+    // (the connection is then closed). The client takes over the server's
     // clock and lingering time, and the arrivals on its connection are watched.
     HRESULT AcceptClient();
 

@@ -88,7 +88,6 @@ void CTcpConnection::Linger(int lingerMs)
 {
     m_bLingering = true;
     disconnect(this, &CTcpConnection::readyRead, nullptr, nullptr);
-    disconnect(this, &CTcpConnection::failed, nullptr, nullptr);
     if (QCoreApplication* app = QCoreApplication::instance())
         setParent(app);
     m_readBuffer.clear();
@@ -187,11 +186,8 @@ void CTcpConnection::Fail()
     m_bFailed = true;
     m_pReadNotifier->setEnabled(false);
     m_pWriteNotifier->setEnabled(false);
-    if (m_bLingering) {
+    if (m_bLingering)
         CheckLingering();
-        return;
-    }
-    emit failed();
 }
 
 void CTcpConnection::CheckLingering()

@@ -68,7 +68,6 @@ public:
 
 signals:
     void readyRead();  // new input was taken from the system
-    void failed();     // a send or receive failed; nothing more goes through
 
 private:
     void OnReadable();

@@ -195,3 +195,20 @@ TEST(RecordAssembler, ReadStepThatReadsNothingAfterAPauseKeepsThePendingBytes)
     EXPECT_EQ(assembler.m_nPending, 25u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(assembler.m_recvBuf.bytes), 25), record.substr(0, 25));
 }
+
+// The system dates arrivals to its coarser clock tick: a date a little before
+// the previous arrival is no pause, and a later gap counts from that arrival.
+TEST(ArrivalLog, SystemDateBeforeThePreviousArrivalIsNoPause)
+{
+    CArrivalLog log;
+    log.Note(20, 1000);
+    log.NoteDated(40, 996);
+    const CArrivalLog::Pauses afterCoarseDate = log.PausesFrom(20);
+    EXPECT_FALSE(afterCoarseDate.atOffset);
+    EXPECT_EQ(afterCoarseDate.next, CArrivalLog::kNoPause);
+    log.NoteDated(60, 1099);
+    EXPECT_FALSE(log.PausesFrom(40).atOffset);
+    log.NoteDated(80, 1199);
+    EXPECT_TRUE(log.PausesFrom(60).atOffset);
+    EXPECT_EQ(log.Received(), 80u);
+}
