@@ -1,11 +1,15 @@
 #include "net/MySocket.h"
 
+#include "net/ArrivalWatch.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSocketNotifier>
 #include <QTcpServer>
-#include <QTcpSocket>
+#include <QTimer>
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 std::int64_t SteadyClockMs()
@@ -40,6 +44,29 @@ HRESULT GetCurrentLocalTime(SystemTime* out, const QDateTime& now)
     return S_OK;
 }
 
+namespace {
+
+NativeAddress ToNative(const QHostAddress& address)
+{
+    NativeAddress native;
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    if (isIPv4 || address.protocol() != QAbstractSocket::IPv6Protocol) {
+        native.bytes[0] = static_cast<std::uint8_t>(ipv4 >> 24);
+        native.bytes[1] = static_cast<std::uint8_t>(ipv4 >> 16);
+        native.bytes[2] = static_cast<std::uint8_t>(ipv4 >> 8);
+        native.bytes[3] = static_cast<std::uint8_t>(ipv4);
+        return native;
+    }
+    native.ipv6 = true;
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    std::memcpy(native.bytes, ipv6.c, 16);
+    native.scopeId = address.scopeId().toUInt();
+    return native;
+}
+
+}  // namespace
+
 CMySocket::CMySocket(QObject* parent)
     : QObject(parent)
 {
@@ -58,12 +85,10 @@ HRESULT CMySocket::Open(int mode)
     switch (mode) {
     case modePlain: {
         Close();  // a new socket replaces whatever this object held
-        auto* socket = new QTcpSocket(this);
-        if (!socket->bind(m_bindAddress, 0)) {
-            delete socket;
+        const NativeSocket socket = NativeBind(ToNative(m_bindAddress), 0);
+        if (socket == kNoSocket)
             return E_FAIL;
-        }
-        TakeConnection(socket);
+        TakeConnection(new CTcpConnection(socket));
         break;
     }
     case modeListen: {
@@ -76,8 +101,20 @@ HRESULT CMySocket::Open(int mode)
             delete listener;
             return E_FAIL;
         }
+        // Connections are taken here rather than by the listener itself, which
+        // would not say when taking one failed and might keep trying at once.
+        listener->pauseAccepting();
         m_pListener = listener;
-        connect(listener, &QTcpServer::newConnection, this, [this] { OnAccept(0); });
+        m_pAcceptNotifier = new QSocketNotifier(listener->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(m_pAcceptNotifier, &QSocketNotifier::activated, this, [this] { OnAccept(0); });
+        m_pAcceptNotifier->setEnabled(true);
+        // Made now rather than when accepting fails: by then there may be no
+        // descriptor or memory to spare.
+        m_pAcceptPause = new QTimer(this);
+        m_pAcceptPause->setSingleShot(true);
+        connect(m_pAcceptPause, &QTimer::timeout, m_pAcceptNotifier, [notifier = m_pAcceptNotifier] {
+            notifier->setEnabled(true);
+        });
         return S_OK;
     }
     default:
@@ -94,7 +131,8 @@ void CMySocket::CloseStreams()
 {
     if (m_nMode == modeListen)
         ShutdownAndDrain();
-    // Every record was flushed when it was sent, so nothing waits in the streams.
+    // Every record was handed to the connection when it was sent, so nothing
+    // waits in the streams.
     m_pArIn = nullptr;
     m_pArOut = nullptr;
 }
@@ -102,29 +140,19 @@ void CMySocket::CloseStreams()
 int CMySocket::ShutdownAndDrain()
 {
     // A listening socket has no connection to shut down, and reading from it fails.
-    if (m_pSocket == nullptr || m_pSocket->state() != QAbstractSocket::ConnectedState)
+    if (m_pSocket == nullptr || !m_pSocket->IsConnected())
         return kSocketError;
-    m_pSocket->disconnectFromHost();
-    char scratch[50];
-    qint64 result = 0;
-    do {
-        result = m_pSocket->read(scratch, sizeof scratch);
-    } while (result > 0);
-    return result < 0 ? kSocketError : 0;
+    m_pSocket->ShutdownBoth();
+    m_pSocket->Discard();
+    return kSocketError;
 }
 
 HRESULT CMySocket::SendRecord(const MessageRecord* record)
 {
     if (m_pArOut == nullptr || record == nullptr)
         return E_FAIL;
-    if (m_pSocket == nullptr || m_pSocket->state() != QAbstractSocket::ConnectedState) {
-        CloseStreams();
-        return E_FAIL;
-    }
-    const qint64 written = m_pArOut->write(reinterpret_cast<const char*>(record->bytes), kRecordSize);
-    m_pSocket->flush();
-    // A failed write closes the connection; the record did not go out.
-    if (written != static_cast<qint64>(kRecordSize) || m_pSocket->state() != QAbstractSocket::ConnectedState) {
+    // A broken connection takes nothing; the record did not go out.
+    if (!m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
         CloseStreams();
         return E_FAIL;
     }
@@ -135,13 +163,15 @@ void CMySocket::OnReceive(int /*errorCode*/)
 {
     if (m_pArIn == nullptr)
         return;
-    QIODevice* input = m_pArIn;
+    CTcpConnection* input = m_pArIn;
+    // Everything the connection holds has arrived by now at the latest.
+    m_arrivals.Note(input->ReceivedBytes(), m_clock());
     const bool readOk = ReceiveNotification(
-        m_clock,
-        [input](std::uint8_t* dst, std::size_t maxBytes) {
-            return static_cast<long long>(input->read(reinterpret_cast<char*>(dst), static_cast<qint64>(maxBytes)));
+        [input](std::uint8_t* dst, std::size_t maxBytes) -> long long {
+            const std::int64_t count = input->Read(reinterpret_cast<char*>(dst), static_cast<std::int64_t>(maxBytes));
+            return count == 0 && input->HasFailed() ? -1 : count;
         },
-        [input] { return input->bytesAvailable() > 0; });
+        [input] { return input->BytesAvailable() > 0; });
     if (!readOk)
         CloseStreams();
 }
@@ -152,43 +182,65 @@ void CMySocket::OnAccept(int /*errorCode*/)
 
 bool CMySocket::Accept(CMySocket& connected)
 {
-    if (m_pListener == nullptr || &connected == this)
+    NativeSocket socket = kNoSocket;
+    if (&connected == this || !TakeWaitingConnection(&socket))
         return false;
-    QTcpSocket* socket = m_pListener->nextPendingConnection();
-    if (socket == nullptr)
-        return false;
-    connected.Close();
-    connected.TakeConnection(socket);
+    connected.Adopt(socket);
     return true;
+}
+
+bool CMySocket::TakeWaitingConnection(NativeSocket* accepted)
+{
+    if (m_pListener == nullptr) {
+        m_lastAccept = AcceptOutcome::NoneWaiting;
+        return false;
+    }
+    m_lastAccept = NativeAccept(static_cast<NativeSocket>(m_pListener->socketDescriptor()), accepted);
+    return m_lastAccept == AcceptOutcome::Accepted;
+}
+
+void CMySocket::Adopt(NativeSocket accepted)
+{
+    Close();
+    TakeConnection(new CTcpConnection(accepted));
+}
+
+void CMySocket::PauseAccepting(int pauseMs)
+{
+    if (m_pAcceptNotifier == nullptr)
+        return;
+    m_pAcceptNotifier->setEnabled(false);
+    m_pAcceptPause->start(pauseMs);
 }
 
 void CMySocket::Close()
 {
     m_pArIn = nullptr;
     m_pArOut = nullptr;
+    delete std::exchange(m_pAcceptPause, nullptr);
+    delete std::exchange(m_pAcceptNotifier, nullptr);
     delete std::exchange(m_pListener, nullptr);
-    QTcpSocket* socket = std::exchange(m_pSocket, nullptr);
-    if (socket == nullptr)
+    CTcpConnection* connection = std::exchange(m_pSocket, nullptr);
+    if (connection == nullptr)
         return;
-    socket->disconnect(this);
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app != nullptr && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
-        // Records already sent (the farewell among them) are still on their way:
-        // the connection closes once they are written or fails. The application
-        // takes the socket over so that it is gone at exit at the latest.
-        socket->setParent(app);
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QAbstractSocket::errorOccurred, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        return;
-    }
-    delete socket;
+    disconnect(connection, nullptr, this, nullptr);
+    if (m_pArrivalWatch != nullptr)
+        m_pArrivalWatch->Remove(connection->Descriptor());
+    if (QCoreApplication::instance() != nullptr && connection->IsConnected())
+        connection->Linger(m_nLingerMs);  // deletes itself
+    else
+        delete connection;
 }
 
-void CMySocket::TakeConnection(QTcpSocket* socket)
+void CMySocket::TakeConnection(CTcpConnection* connection)
 {
-    m_pSocket = socket;
-    socket->setParent(this);
-    socket->setReadBufferSize(kReadBufferBytes);
-    connect(socket, &QTcpSocket::readyRead, this, [this] { OnReceive(0); });
+    m_pSocket = connection;
+    connection->setParent(this);
+    connect(connection, &CTcpConnection::readyRead, this, [this] { OnReceive(0); });
+    // A new stream: its offsets start again at 0.
+    m_arrivals.Reset();
+    m_nOffset = 0;
+    m_nPending = 0;
+    if (m_pArrivalWatch != nullptr)
+        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals);
 }

@@ -3,14 +3,16 @@
 // records and keeps the received ones in its queue. Base of the listening
 // CServer and of the per-connection CClient.
 //
-// Runs on the thread that created it, on that thread's event loop: readyRead of
-// the connection is the receive notification, newConnection of the listener
-// the accept notification. The connection's own read buffer, limited to 4096
-// bytes, holds the input that has arrived but is not read yet; every record
-// sent is written and flushed at once.
+// Runs on the thread that created it, on that thread's event loop: new input
+// on the connection is the receive notification, a waiting connection on the
+// listener the accept notification. The connection's own read buffer, limited
+// to 4096 bytes, holds the input that has arrived but is not read yet; every
+// record sent is handed to the connection at once.
 
 #include "net/HResult.h"
+#include "net/NativeSocket.h"
 #include "net/RecordAssembler.h"
+#include "net/TcpConnection.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -18,14 +20,15 @@
 #include <cstdint>
 #include <functional>
 
+class CArrivalWatch;
 class QDateTime;
-class QIODevice;
+class QSocketNotifier;
 class QTcpServer;
-class QTcpSocket;
+class QTimer;
 
-// A monotonic clock in milliseconds. The read steps of the receive
-// notification measure the time between them with it; tests hold it still or
-// step it by hand.
+// A monotonic clock in milliseconds, which dates the arrival of input (see
+// CArrivalLog); tests hold it still or step it by hand. It is also called on
+// the thread that watches arrivals, so it must be safe to call from there.
 using MonotonicClock = std::function<std::int64_t()>;
 
 // std::chrono::steady_clock in milliseconds: the clock of every socket unless
@@ -67,7 +70,13 @@ public:
     static constexpr int kSocketError = -1;
     // Input that has arrived but is not read yet is held up to this many bytes;
     // beyond that the peer waits.
-    static constexpr qint64 kReadBufferBytes = 4096;
+    static constexpr qint64 kReadBufferBytes = CTcpConnection::kReadBufferBytes;
+    // A closed connection lingers this long at most to get out what it was
+    // given, then it is reset (see Close).
+    static constexpr int kDefaultLingerMs = 5000;
+    // After an accept that failed for want of descriptors or memory, the
+    // listener waits this long before it tries again.
+    static constexpr int kDefaultAcceptPauseMs = 250;
 
     explicit CMySocket(QObject* parent = nullptr);
     ~CMySocket() override;
@@ -83,33 +92,54 @@ public:
     // first shut down and drained.
     void CloseStreams();
 
-    // Shuts the connection down (records already sent still go out first) and
-    // throws away the input still buffered, reading up to 50 bytes at a time.
-    // Returns the result of the last read, kSocketError once the connection is
-    // shut down; also kSocketError at once without a connection, as on a
-    // listening socket, which stays open and listening.
+    // Shuts the connection down in both directions and throws away the input
+    // still buffered. Returns kSocketError, the result of a read from a
+    // connection shut down; also kSocketError at once without a connection, as
+    // on a listening socket, which stays open and listening.
     int ShutdownAndDrain();
 
-    // Writes the 40 bytes at `record` and flushes them. S_OK once the record is
-    // handed to the connection. E_FAIL when it was not: no streams, a null
-    // record, or the connection is gone or failed, which also drops the streams.
+    // Writes the 40 bytes at `record` and hands them to the connection. S_OK
+    // once the record is handed over; a peer that has finished sending may
+    // still read, so it is sent to as well. E_FAIL when it was not: no
+    // streams, a null record, or the connection is broken, which also drops
+    // the streams.
     HRESULT SendRecord(const MessageRecord* record);
 
     // The receive notification: reads records from the buffered input into the
-    // queue until none remains. Returns at once without streams; a read error
-    // drops the streams and ends it. The error code is not looked at.
+    // queue until none remains. First notes that everything buffered has
+    // arrived by now, in case the watching thread has not noted it yet. Returns
+    // at once without streams; a read error drops the streams and ends it. The
+    // error code is not looked at.
     virtual void OnReceive(int errorCode);
 
     // The accept notification of a listening socket; does nothing here.
     virtual void OnAccept(int errorCode);
 
     // Takes the next waiting connection of this listening socket into
-    // `connected`, which must hold no connection of its own. False when none is
-    // waiting or this socket does not listen.
+    // `connected`, which then holds it instead of any connection of its own.
+    // False when none could be taken or this socket does not listen;
+    // m_lastAccept tells why.
     virtual bool Accept(CMySocket& connected);
 
-    // Drops the streams with the socket and closes it. Records already sent but
-    // not yet written out still go out before the connection closes.
+    // The first half of Accept: takes the next waiting connection as a
+    // descriptor, for Adopt. False when none could be taken or this socket
+    // does not listen; m_lastAccept tells why.
+    bool TakeWaitingConnection(NativeSocket* accepted);
+
+    // The second half: holds the connected descriptor from now on, instead of
+    // any connection of its own.
+    void Adopt(NativeSocket accepted);
+
+    // Stops taking connections for pauseMs, then goes on by itself. Connections
+    // that come meanwhile wait in the system's queue.
+    void PauseAccepting(int pauseMs);
+
+    // Drops the streams with the socket and closes it. A connection closes
+    // without losing what it was given: it keeps reading and throwing away
+    // input (unread input would make the system reset the connection and drop
+    // what it still had to send), sends what is left, then its end-of-stream,
+    // and is closed once the peer has acknowledged all of it or has finished
+    // too, or reset after m_nLingerMs at the latest.
     void Close();
 
     std::uint32_t m_nPort = 700;     // port of modeListen
@@ -118,14 +148,23 @@ public:
     // machine unless set otherwise (tests use 127.0.0.1).
     QHostAddress m_bindAddress = QHostAddress(QHostAddress::AnyIPv4);
     MonotonicClock m_clock = SteadyClockMs;
+    int m_nLingerMs = kDefaultLingerMs;
+    int m_nAcceptPauseMs = kDefaultAcceptPauseMs;
+    // Watches the arrivals on this socket's connection, when set; not owned.
+    CArrivalWatch* m_pArrivalWatch = nullptr;
+    // What the last Accept came to.
+    AcceptOutcome m_lastAccept = AcceptOutcome::NoneWaiting;
 
     // Loading and storing streams: the connection while the streams exist, else null.
-    QIODevice* m_pArIn = nullptr;
-    QIODevice* m_pArOut = nullptr;
+    CTcpConnection* m_pArIn = nullptr;
+    CTcpConnection* m_pArOut = nullptr;
     // The socket itself: a connection or a listener, at most one of them, owned.
-    QTcpSocket* m_pSocket = nullptr;
+    CTcpConnection* m_pSocket = nullptr;
     QTcpServer* m_pListener = nullptr;
 
 private:
-    void TakeConnection(QTcpSocket* socket);
+    void TakeConnection(CTcpConnection* connection);
+
+    QSocketNotifier* m_pAcceptNotifier = nullptr;  // with m_pListener
+    QTimer* m_pAcceptPause = nullptr;              // ends a pause of accepting
 };

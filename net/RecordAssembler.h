@@ -1,14 +1,17 @@
 #pragma once
 // The record side of the message socket, free of any socket: the 40-byte
-// record, the receive queue and the assembly of records from the byte pieces
-// that arrive. The socket feeds it what it reads; tests and the fuzz target
-// feed it pieces from memory.
+// record, the receive queue, the times at which the bytes of a connection
+// arrived, and the assembly of records from the byte pieces that are read.
+// The socket feeds it what arrives and what it reads; tests and the fuzz
+// target feed it pieces from memory.
 
 #include "net/HResult.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 
 // Bytes of one record on the wire. Records follow one another with no header,
 // length or separator, so their boundaries follow from the byte count alone.
@@ -38,55 +41,117 @@ struct RecordRing
     MessageRecord m_slots[kSlotCount];
 };
 
+// When the bytes of one connection's stream arrived, as far as framing needs
+// it: the stream offsets at which the peer had paused, that is where a byte
+// arrived 100 ms or more after the byte before it.
+//
+// Arrivals are noted by whoever sees them first: a watcher thread that wakes
+// as data comes in, and the reading thread before it reads. So the times are
+// those at which the bytes came in, not those at which a busy reader got round
+// to them. Safe to use from several threads.
+class CArrivalLog
+{
+public:
+    // A gap of this many milliseconds or more between two bytes is a pause.
+    static constexpr std::uint64_t kPauseMs = 100;
+    static constexpr std::uint64_t kNoPause = UINT64_MAX;
+
+    // Notes that the first `received` bytes of the stream have arrived by
+    // nowMs (a monotonic clock). The bytes beyond those noted before arrived
+    // at nowMs; when that is kPauseMs or more after the previous arrival, or
+    // the clock went back, the first of them follows a pause. A count not
+    // above the one already noted changes nothing.
+    void Note(std::uint64_t received, std::int64_t nowMs);
+
+    // The same for a count whose newest bytes the system itself dated at
+    // arrivedMs on the same clock. Its clock is coarser than a millisecond, so
+    // a date before the previous arrival counts as that arrival.
+    void NoteDated(std::uint64_t received, std::int64_t arrivedMs);
+
+    // The pauses from stream offset `offset` on: whether the peer paused just
+    // before that byte, and the first pause after it (kNoPause if none is
+    // known yet). Pauses before `offset` are forgotten: offsets are only ever
+    // asked for in rising order.
+    struct Pauses
+    {
+        bool atOffset;
+        std::uint64_t next;
+    };
+    Pauses PausesFrom(std::uint64_t offset);
+
+    // The count of bytes noted as arrived.
+    std::uint64_t Received() const;
+
+    // Forgets everything, for a new stream.
+    void Reset();
+
+private:
+    void NoteLocked(std::uint64_t received, std::int64_t arrivedMs);
+
+    mutable std::mutex m_mutex;
+    std::uint64_t m_nReceived = 0;
+    std::int64_t m_lastArrivalMs = 0;
+    std::deque<std::uint64_t> m_pauses;  // rising offsets not yet passed by the reader
+};
+
 // Joins the pieces of the byte stream into records and puts every complete one
 // into the queue. Bytes of an incomplete record wait in m_recvBuf; a piece
-// continues where they end. An incomplete record is given up when 100 ms or
-// more have passed between two read steps, so that a peer that stopped in the
-// middle of a record does not misframe everything it sends afterwards.
+// continues where they end. An incomplete record is given up where the peer
+// paused for 100 ms or more in the middle of it (m_arrivals), so that a peer
+// that stopped in the middle of a record does not misframe everything it sends
+// afterwards, while a record whose pieces came in quickly stays whole however
+// late they are read. A read step never reads across such a pause.
 class CRecordAssembler
 {
 public:
-    // Read steps further apart than this (milliseconds) give up the incomplete record.
-    static constexpr std::uint64_t kStalePieceMs = 100;
+    // Where a read step stores its bytes in m_recvBuf, and how many it reads
+    // at most.
+    struct ReadStep
+    {
+        std::size_t at;
+        std::size_t wanted;
+    };
 
-    // Starts a read step at nowMs (a monotonic clock in milliseconds): gives up
-    // the incomplete record when kStalePieceMs or more have passed since the
-    // previous step, or the clock went back. Returns how many bytes complete
-    // the record; the step stores them at m_recvBuf.bytes + m_nPending.
-    std::size_t BeginReadStep(std::int64_t nowMs);
+    // Starts a read step at stream offset m_nOffset. Normally the bytes go
+    // after the pending ones and complete the record; when the peer paused
+    // just before this byte they start a new record instead, and the pending
+    // bytes are given up as soon as one byte is read. Never reads beyond the
+    // next pause.
+    ReadStep BeginReadStep();
 
-    // Ends the read step after `count` bytes (at most what BeginReadStep asked
-    // for) were stored. A complete record goes into the queue and sets bit 0 of
+    // Ends the read step after `count` bytes (at most step.wanted) were stored
+    // at step.at. A complete record goes into the queue and sets bit 0 of
     // m_nFlags when the queue took it; a full queue drops it without a report.
-    void EndReadStep(std::size_t count);
+    // A step that read nothing changes nothing.
+    void EndReadStep(const ReadStep& step, std::size_t count);
 
     // One receive notification: read steps until no buffered input remains,
-    // at least one. nowMs() gives the clock of each step; read(dst, maxBytes)
-    // stores up to maxBytes at dst and returns their count (0 when nothing is
-    // there) or a negative value on a read error, which ends the notification
-    // with false and leaves the pending bytes counted; moreBuffered() tells
-    // whether input remains.
-    template <class Clock, class Read, class MoreBuffered>
-    bool ReceiveNotification(Clock&& nowMs, Read&& read, MoreBuffered&& moreBuffered)
+    // at least one. read(dst, maxBytes) stores up to maxBytes at dst and
+    // returns their count (0 when nothing is there) or a negative value on a
+    // read error, which ends the notification with false and leaves the
+    // pending bytes counted; moreBuffered() tells whether input remains.
+    template <class Read, class MoreBuffered>
+    bool ReceiveNotification(Read&& read, MoreBuffered&& moreBuffered)
     {
         do {
-            const std::size_t wanted = BeginReadStep(nowMs());
-            const long long count = read(m_recvBuf.bytes + m_nPending, wanted);
+            const ReadStep step = BeginReadStep();
+            const long long count = read(m_recvBuf.bytes + step.at, step.wanted);
             if (count < 0)
                 return false;
-            assert(static_cast<unsigned long long>(count) <= wanted);
-            EndReadStep(static_cast<std::size_t>(count));
+            assert(static_cast<unsigned long long>(count) <= step.wanted);
+            EndReadStep(step, static_cast<std::size_t>(count));
         } while (moreBuffered());
         return true;
     }
 
-    // A receive notification for one piece of `size` bytes at `piece`, all
-    // buffered at once and read at nowMs.
+    // One piece of `size` bytes at `piece` arrives at nowMs and is read at once
+    // in one receive notification.
     void Feed(const std::uint8_t* piece, std::size_t size, std::int64_t nowMs);
 
     MessageRecord m_recvBuf;       // bytes of the record being assembled
-    std::int64_t m_lastRead = 0;   // clock of the previous read step, milliseconds
+    std::uint64_t m_nOffset = 0;   // stream offset of the next byte to read
     std::uint32_t m_nPending = 0;  // bytes of an incomplete record in m_recvBuf, 0..39
     RecordRing m_queue;            // received records
     std::int32_t m_nFlags = 0;     // bit 0: a received record has been queued
+    CArrivalLog m_arrivals;        // when the bytes of the stream arrived
 };

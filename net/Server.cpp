@@ -36,20 +36,33 @@ CServer::~CServer()
 void CServer::OnAccept(int errorCode)
 {
     CMySocket::OnAccept(errorCode);
-    AcceptClient();
+    if (AcceptClient() != S_OK && m_lastAccept != AcceptOutcome::NoneWaiting)
+        PauseAccepting(m_nAcceptPauseMs);
     Notify(m_pNotifyWnd, WM_CLIENT_ACCEPT);
 }
 
 HRESULT CServer::AcceptClient()
 {
-    auto* client = new (std::nothrow) CClient;
-    if (client == nullptr)
+    // The connection is taken before its client is made: while the system
+    // has no descriptor to spare, a failed attempt makes and destroys nothing.
+    NativeSocket socket = kNoSocket;
+    if (!TakeWaitingConnection(&socket))
         return E_FAIL;
-    client->m_clock = m_clock;
-    if (!Accept(*client)) {
-        delete client;
+    auto* client = new (std::nothrow) CClient;
+    if (client == nullptr) {
+        NativeClose(socket);
+        m_lastAccept = AcceptOutcome::OutOfResources;
         return E_FAIL;
     }
+    client->m_clock = m_clock;
+    client->m_nLingerMs = m_nLingerMs;
+    if (m_pClientWatch == nullptr) {
+        // The system dates arrivals on the real clock only.
+        const auto* clock = m_clock.target<std::int64_t (*)()>();
+        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock, clock != nullptr && *clock == &SteadyClockMs);
+    }
+    client->m_pArrivalWatch = m_pClientWatch.get();
+    client->Adopt(socket);
     if (m_pNotifyWnd != nullptr) {
         client->m_pNotifyWnd = m_pNotifyWnd;
         client->Open(modeAccepted);

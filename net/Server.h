@@ -2,11 +2,14 @@
 // The message server: a listening socket that accepts every connection into a
 // CClient of its own, and the notifications both post to a window.
 
+#include "net/ArrivalWatch.h"
 #include "net/MySocket.h"
 
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+
+#include <memory>
 
 class CClient;
 
@@ -61,13 +64,18 @@ public:
     ~CServer() override;
 
     // Accepts the waiting connection, then posts WM_CLIENT_ACCEPT to the window,
-    // also when accepting failed.
+    // also when accepting failed. After a failure other than finding nothing to
+    // accept, such as running out of descriptors, accepting pauses for
+    // m_nAcceptPauseMs, so that a connection that cannot be taken is not tried
+    // again and again at once; it is tried again after the pause.
     void OnAccept(int errorCode) override;
 
     // Accepts the waiting connection into a new client and lists it. With a
     // window the client is opened and notifies that window; without one it is
     // listed but not opened, so it reads nothing and cannot be sent to. E_FAIL
-    // when no connection could be accepted.
+    // when no connection could be accepted, or no client could be made for it
+    // (the connection is then closed). The client takes over the server's
+    // clock and lingering time, and the arrivals on its connection are watched.
     HRESULT AcceptClient();
 
     // Takes out and deletes every client (target null) in list order, or only
@@ -78,6 +86,11 @@ public:
 
     QPointer<QObject> m_pNotifyWnd;  // not owned; nothing is posted while null
     QList<CClient*> m_clients;       // owned, in order of acceptance
+
+private:
+    // Watches the arrivals on the clients' connections; made with the first
+    // client, on the server's clock, and outlives every client.
+    std::unique_ptr<CArrivalWatch> m_pClientWatch;
 };
 
 // The application's server. It is never opened: it holds no socket, accepts

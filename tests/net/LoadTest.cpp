@@ -84,7 +84,7 @@ TEST(Load, TwoHundredClientsFiftyRecordsEachArriveIntactAndInOrder)
         const quint16 peerPort = peers[i]->localPort();
         const CClient* client = nullptr;
         for (const CClient* candidate : server.m_clients)
-            if (candidate->m_pSocket->peerPort() == peerPort)
+            if (candidate->m_pSocket->PeerPort() == peerPort)
                 client = candidate;
         ASSERT_NE(client, nullptr) << "peer " << i;
         EXPECT_EQ(client->m_nPending, 0u) << "peer " << i;

@@ -41,8 +41,8 @@ const WholeRecordsCase kWholeRecords[] = {
 INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A record sent in two pieces, the first read at firstMs and the second at
-// secondMs on the socket's clock.
+// A record sent in two pieces, the first arriving (and read) at firstMs and
+// the second at secondMs on the socket's clock.
 struct SplitCase
 {
     const char* name;
@@ -142,16 +142,25 @@ TEST_F(Send, SocketWithoutStreamsRefuses)
     ASSERT_TRUE(WaitFor([&] { return peer.socket->bytesAvailable() == 40; }));
 }
 
-// The record cannot go out once the peer has gone: a failure, never S_OK.
+// A peer that has closed its end looks at first like one that only finished
+// sending, so a record may still be handed over; its system answers with a
+// reset, and from then on sending fails: a failure, never S_OK.
 TEST_F(Send, AfterThePeerHasGoneFailsAndDropsTheStreams)
 {
     Peer peer = Connect();
     ASSERT_NE(peer.client, nullptr);
     peer.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->state() != QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->PeerFinished(); }));
 
     const MessageRecord record = MakeRecord(1);
-    EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
+    int handedOver = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (peer.client->SendRecord(&record) == E_FAIL)
+            return true;
+        ++handedOver;
+        return false;
+    }));
+    EXPECT_LE(handedOver, 2);
     EXPECT_EQ(peer.client->m_pArOut, nullptr);
     EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
 }
@@ -166,7 +175,7 @@ TEST_F(Send, IntoAConnectionThePeerHasResetFails)
     ASSERT_EQ(peer.client->SendRecord(&record), S_OK);
     // Closing with that record unread makes the peer's system answer with a reset.
     peer.socket->abort();
-    ASSERT_EQ(peer.client->m_pSocket->state(), QAbstractSocket::ConnectedState);
+    ASSERT_TRUE(peer.client->m_pSocket->IsConnected());
 
     EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
     EXPECT_EQ(peer.client->m_pArOut, nullptr);
@@ -182,11 +191,11 @@ TEST_F(Send, RecordsStillBufferedWhenTheClientIsDeletedReachThePeer)
     // connection until records wait in the client's own buffer.
     const MessageRecord record = MakeRecord(3);
     qint64 sent = 0;
-    while (peer.client->m_pSocket->bytesToWrite() == 0 && sent < 1'000'000) {
+    while (peer.client->m_pSocket->BytesToWrite() == 0 && sent < 1'000'000) {
         ASSERT_EQ(peer.client->SendRecord(&record), S_OK);
         ++sent;
     }
-    ASSERT_GT(peer.client->m_pSocket->bytesToWrite(), 0) << "the connection never filled up";
+    ASSERT_GT(peer.client->m_pSocket->BytesToWrite(), 0) << "the connection never filled up";
 
     EXPECT_EQ(m_server.RemoveClient(peer.client), S_OK);
     QByteArray received;
@@ -208,7 +217,7 @@ TEST(Open, PlainSocketIsBoundButHasNoPeerToSendTo)
     socket.m_bindAddress = QHostAddress(QHostAddress::LocalHost);
     ASSERT_EQ(socket.Open(CMySocket::modePlain), S_OK);
     ASSERT_NE(socket.m_pSocket, nullptr);
-    EXPECT_NE(socket.m_pSocket->localPort(), 0);
+    EXPECT_NE(socket.m_pSocket->LocalPort(), 0);
     EXPECT_NE(socket.m_pArOut, nullptr);
 
     const MessageRecord record = MakeRecord(1);
@@ -261,10 +270,10 @@ TEST_F(Shutdown, ClosesTheConnectionAndThrowsAwayBufferedInput)
     Peer peer = Connect();
     ASSERT_NE(peer.client, nullptr);
     peer.Send(std::string(30, 'z'));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->bytesAvailable() == 30; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->BytesAvailable() == 30; }));
 
     EXPECT_EQ(peer.client->ShutdownAndDrain(), CMySocket::kSocketError);
-    EXPECT_EQ(peer.client->m_pSocket->bytesAvailable(), 0);
+    EXPECT_EQ(peer.client->m_pSocket->BytesAvailable(), 0);
     EXPECT_TRUE(WaitFor([&] { return peer.socket->state() == QAbstractSocket::UnconnectedState; }));
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 // Shared pieces of the socket tests: a window that records the notifications
-// it gets, a spy on every notification delivered anywhere, and a server that
+// it gets, a spy on every notification delivered anywhere, a server that
 // listens on 127.0.0.1 with a port of the system's choice and a clock the test
-// sets by hand.
+// sets by hand, and a way to stall the event loop on purpose.
 
 #include "net/Server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 inline bool IsClientNotification(QEvent::Type type)
@@ -97,6 +101,29 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Stalls the event loop of the test's thread, which is the server's, as a
+// busy handler would: nothing is read or accepted meanwhile. Returns once the
+// condition holds, checked every millisecond, or after timeoutMs with false.
+inline bool StallUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// What the tests look at on a client's connection.
+inline bool PeerHasFinished(const CClient* client) { return client->m_pSocket->PeerFinished(); }
+inline std::int64_t BytesWaitingToGoOut(const CClient* client) { return client->m_pSocket->BytesToWrite(); }
+inline std::int64_t BytesNotAcknowledged(const CClient* client)
+{
+    return NativeUnacknowledgedBytes(client->m_pSocket->Descriptor());
+}
+
 // The test's end of one connection and the client the server accepted for it.
 struct Peer
 {
@@ -117,7 +144,7 @@ protected:
     {
         m_server.m_bindAddress = QHostAddress(QHostAddress::LocalHost);
         m_server.m_nPort = 0;
-        m_server.m_clock = [this] { return m_nowMs; };
+        m_server.m_clock = [this] { return m_nowMs.load(); };
         m_server.m_pNotifyWnd = &m_window;
         ASSERT_EQ(m_server.Open(CMySocket::modeListen), S_OK);
         m_nPort = m_server.m_pListener->serverPort();
@@ -135,10 +162,13 @@ protected:
         EXPECT_TRUE(accepted) << "no connection accepted within the time";
         if (accepted)
             peer.client = m_server.m_clients.last();
+        peer.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);  // small pieces go out at once
         return peer;
     }
 
-    std::int64_t m_nowMs = 1000;  // the clock of every read step, held still unless a test moves it
+    // The clock of the server and its clients, held still unless a test moves
+    // it; atomic, as the thread that watches arrivals reads it too.
+    std::atomic<std::int64_t> m_nowMs = 1000;
     quint16 m_nPort = 0;
     NotifyRecorder m_window;      // outlives the server, which notifies it when destroyed
     CServer m_server;

@@ -39,7 +39,7 @@ TEST_F(Accept, WithoutAWindowListsTheClientButNeitherOpensItNorNotifies)
 
     // The bytes arrive in the connection's buffer; the client has no streams to read them.
     peer.Send(Bytes(MakeRecord(4)));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->bytesAvailable() == 40; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->BytesAvailable() == 40; }));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(peer.client->m_queue.m_nWrite, 0);
     EXPECT_EQ(spy.m_nSeen, 0);
@@ -74,12 +74,12 @@ TEST_F(ClientReceive, PeerThatDisconnectsStaysListed)
     Peer leaving = Connect();
     ASSERT_NE(leaving.client, nullptr);
     leaving.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return leaving.client->m_pSocket->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(WaitFor([&] { return leaving.client->m_pSocket->PeerFinished(); }));
     QTest::qWait(20);  // further events of the closed connection
     ASSERT_EQ(m_server.m_clients.size(), 2);
     EXPECT_EQ(m_server.m_clients.at(1), leaving.client);
 
-    // Its farewell cannot go out; it is removed all the same.
+    // Nobody reads its farewell any more; it is removed all the same.
     EXPECT_EQ(m_server.RemoveClient(leaving.client), S_OK);
     ASSERT_EQ(m_server.m_clients.size(), 1);
     EXPECT_EQ(m_server.m_clients.front(), staying.client);

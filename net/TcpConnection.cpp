@@ -1,0 +1,226 @@
+#include "net/TcpConnection.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// How often a lingering connection looks whether the peer has acknowledged
+// everything; arrivals, sends and failures make it look at once as well.
+constexpr int kLingerCheckMs = 50;
+
+constexpr int kLingerChunksPerNotification = 64;
+
+}  // namespace
+
+CTcpConnection::CTcpConnection(NativeSocket descriptor, QObject* parent)
+    : QObject(parent), m_descriptor(descriptor), m_bConnected(NativeIsConnected(descriptor))
+{
+    const auto handle = static_cast<qintptr>(descriptor);
+    m_pReadNotifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
+    m_pReadNotifier->setEnabled(m_bConnected);
+    connect(m_pReadNotifier, &QSocketNotifier::activated, this, &CTcpConnection::OnReadable);
+    m_pWriteNotifier = new QSocketNotifier(handle, QSocketNotifier::Write, this);
+    m_pWriteNotifier->setEnabled(false);
+    connect(m_pWriteNotifier, &QSocketNotifier::activated, this, &CTcpConnection::OnWritable);
+}
+
+CTcpConnection::~CTcpConnection()
+{
+    // The notifiers go before the descriptor they watch.
+    delete std::exchange(m_pReadNotifier, nullptr);
+    delete std::exchange(m_pWriteNotifier, nullptr);
+    if (m_descriptor != kNoSocket)
+        NativeClose(m_descriptor);
+}
+
+std::int64_t CTcpConnection::Read(char* dst, std::int64_t maxBytes)
+{
+    const std::size_t count = std::min(m_readBuffer.size(), static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)));
+    std::copy_n(m_readBuffer.data(), count, dst);
+    m_readBuffer.erase(0, count);
+    // Room again for what the system holds.
+    if (count > 0 && IsConnected() && !m_bPeerFinished)
+        m_pReadNotifier->setEnabled(true);
+    return static_cast<std::int64_t>(count);
+}
+
+std::int64_t CTcpConnection::Discard()
+{
+    const auto count = static_cast<std::int64_t>(m_readBuffer.size());
+    m_readBuffer.clear();
+    if (IsConnected() && !m_bPeerFinished)
+        m_pReadNotifier->setEnabled(true);
+    return count;
+}
+
+bool CTcpConnection::Write(const char* data, std::int64_t size)
+{
+    if (!IsConnected() || m_bSendShutDown || size < 0)
+        return false;
+    m_writeBuffer.append(data, static_cast<std::size_t>(size));
+    Flush();
+    return !m_bFailed;
+}
+
+void CTcpConnection::ShutdownBoth()
+{
+    if (m_bConnected)
+        NativeShutdownBoth(m_descriptor);
+    m_bSendShutDown = true;
+    m_writeBuffer.clear();
+    m_nWriteOffset = 0;
+    m_pWriteNotifier->setEnabled(false);
+}
+
+void CTcpConnection::Linger(int lingerMs)
+{
+    m_bLingering = true;
+    disconnect(this, &CTcpConnection::readyRead, nullptr, nullptr);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        setParent(app);
+    m_readBuffer.clear();
+    m_nLingerDeadlineMs = NowMs() + std::max(lingerMs, 0);
+    m_pLingerCheck = new QTimer(this);
+    connect(m_pLingerCheck, &QTimer::timeout, this, &CTcpConnection::CheckLingering);
+    m_pLingerCheck->start(kLingerCheckMs);
+    // Input keeps being taken and thrown away, so that unread input never
+    // makes the system reset the connection and drop what is still to go out.
+    if (IsConnected() && !m_bPeerFinished)
+        m_pReadNotifier->setEnabled(true);
+    CheckLingering();
+}
+
+void CTcpConnection::OnReadable()
+{
+    bool gotBytes = false;
+    bool broken = false;
+    char chunk[kReadBufferBytes];
+    // A lingering connection throws input away as fast as it comes, but hands
+    // the thread back now and then to a peer that floods it.
+    int chunksLeft = kLingerChunksPerNotification;
+    while (m_bLingering ? chunksLeft-- > 0 : m_readBuffer.size() < static_cast<std::size_t>(kReadBufferBytes)) {
+        const std::size_t room = m_bLingering ? sizeof chunk : kReadBufferBytes - m_readBuffer.size();
+        const std::ptrdiff_t count = NativeReceive(m_descriptor, chunk, room);
+        if (count > 0) {
+            m_nReceived += static_cast<std::uint64_t>(count);
+            if (!m_bLingering)
+                m_readBuffer.append(chunk, static_cast<std::size_t>(count));
+            gotBytes = true;
+            continue;
+        }
+        if (count == 0) {
+            // The peer has finished sending; it may still read what we send.
+            m_bPeerFinished = true;
+            m_pReadNotifier->setEnabled(false);
+        } else if (count == kNativeFailed) {
+            broken = true;
+        }
+        break;
+    }
+    // Full: the system keeps the rest until it is read.
+    if (!m_bLingering && m_readBuffer.size() >= static_cast<std::size_t>(kReadBufferBytes))
+        m_pReadNotifier->setEnabled(false);
+
+    if (m_bLingering) {
+        if (broken)
+            Fail();
+        else
+            CheckLingering();
+        return;
+    }
+    const QPointer<CTcpConnection> alive(this);
+    if (gotBytes)
+        emit readyRead();  // its receiver may delete this connection
+    if (alive && broken)
+        Fail();
+}
+
+void CTcpConnection::OnWritable()
+{
+    Flush();
+    if (m_bLingering && !m_bFailed)
+        CheckLingering();
+}
+
+void CTcpConnection::Flush()
+{
+    while (BytesToWrite() > 0) {
+        const std::ptrdiff_t count =
+            NativeSend(m_descriptor, m_writeBuffer.data() + m_nWriteOffset, m_writeBuffer.size() - m_nWriteOffset);
+        if (count == kNativeWouldBlock || count == 0) {
+            // Keep the buffer compact while a slow peer holds it up.
+            if (m_nWriteOffset > 65536 && m_nWriteOffset * 2 > m_writeBuffer.size()) {
+                m_writeBuffer.erase(0, m_nWriteOffset);
+                m_nWriteOffset = 0;
+            }
+            m_pWriteNotifier->setEnabled(true);
+            return;
+        }
+        if (count < 0) {
+            Fail();
+            return;
+        }
+        m_nWriteOffset += static_cast<std::size_t>(count);
+    }
+    m_writeBuffer.clear();
+    m_nWriteOffset = 0;
+    m_pWriteNotifier->setEnabled(false);
+}
+
+void CTcpConnection::Fail()
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    m_pReadNotifier->setEnabled(false);
+    m_pWriteNotifier->setEnabled(false);
+    if (m_bLingering)
+        CheckLingering();
+}
+
+void CTcpConnection::CheckLingering()
+{
+    if (m_descriptor == kNoSocket)
+        return;  // already closed, deletion pending
+    if (!IsConnected()) {
+        // Nothing more can go out.
+        deleteLater();
+        m_pLingerCheck->stop();
+        return;
+    }
+    if (BytesToWrite() == 0 && !m_bSendShutDown) {
+        NativeShutdownSend(m_descriptor);
+        m_bSendShutDown = true;
+    }
+    if (m_bSendShutDown && BytesToWrite() == 0
+        && (m_bPeerFinished || NativeUnacknowledgedBytes(m_descriptor) == 0)) {
+        // Everything is out. Take what has come in meanwhile, so that the
+        // close is an orderly one.
+        char scratch[kReadBufferBytes];
+        while (NativeReceive(m_descriptor, scratch, sizeof scratch) > 0) {
+        }
+        m_pLingerCheck->stop();
+        deleteLater();
+        return;
+    }
+    if (NowMs() >= m_nLingerDeadlineMs) {
+        // The peer takes nothing: reset, so that its descriptor is free again.
+        delete std::exchange(m_pReadNotifier, nullptr);
+        delete std::exchange(m_pWriteNotifier, nullptr);
+        NativeAbort(std::exchange(m_descriptor, kNoSocket));
+        m_pLingerCheck->stop();
+        deleteLater();
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One TCP connection on a native descriptor, driven by the event loop of the
+// thread that created it through socket notifiers. Unlike QTcpSocket it keeps
+// a connection whose peer has finished sending open for sending (the peer may
+// still read), can shut its own sending side down, and can close without
+// losing what it was given (Linger).
+
+#include "net/NativeSocket.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+class QSocketNotifier;
+class QTimer;
+
+class CTcpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Input taken from the system and not read yet is held up to this many
+    // bytes; beyond that the system holds it and the peer waits.
+    static constexpr std::int64_t kReadBufferBytes = 4096;
+
+    // Takes over `descriptor` (non-blocking), connected or only bound.
+    explicit CTcpConnection(NativeSocket descriptor, QObject* parent = nullptr);
+    // Closes the descriptor at once; what was not handed to the system yet is lost.
+    ~CTcpConnection() override;
+
+    NativeSocket Descriptor() const { return m_descriptor; }
+    // Has a peer and no send or receive has failed.
+    bool IsConnected() const { return m_bConnected && !m_bFailed; }
+    bool HasFailed() const { return m_bFailed; }
+    // The peer has finished sending: reads give 0 bytes from now on.
+    bool PeerFinished() const { return m_bPeerFinished; }
+
+    // Bytes taken from the system since the connection was opened.
+    std::uint64_t ReceivedBytes() const { return m_nReceived; }
+    // Input taken from the system that has not been read.
+    std::int64_t BytesAvailable() const { return static_cast<std::int64_t>(m_readBuffer.size()); }
+    // Up to maxBytes of that input; 0 when there is none.
+    std::int64_t Read(char* dst, std::int64_t maxBytes);
+    // Throws away the input taken so far and returns its count.
+    std::int64_t Discard();
+
+    // Hands the bytes to the system, keeping what it cannot take yet. False,
+    // taking nothing, when the connection has no peer, failed or was shut down
+    // for sending.
+    bool Write(const char* data, std::int64_t size);
+    // Bytes written but not handed to the system yet.
+    std::int64_t BytesToWrite() const { return static_cast<std::int64_t>(m_writeBuffer.size() - m_nWriteOffset); }
+
+    // Shuts down both directions at once (what is not handed over yet is lost).
+    void ShutdownBoth();
+
+    // Closes without losing what was written: from now on the connection
+    // belongs to itself (and to the application, so that it is gone at exit
+    // at the latest), throws away all input, hands over what is left to send,
+    // then shuts its sending side down, and closes once the peer has
+    // acknowledged everything, has finished itself, or the connection failed.
+    // After lingerMs it is reset whatever is left.
+    void Linger(int lingerMs);
+
+    std::uint16_t LocalPort() const { return NativeLocalPort(m_descriptor); }
+    std::uint16_t PeerPort() const { return NativePeerPort(m_descriptor); }
+
+signals:
+    void readyRead();  // new input was taken from the system
+
+private:
+    void OnReadable();
+    void OnWritable();
+    void Flush();
+    void Fail();
+    void CheckLingering();
+
+    NativeSocket m_descriptor;
+    bool m_bConnected = false;
+    bool m_bFailed = false;
+    bool m_bPeerFinished = false;
+    bool m_bSendShutDown = false;
+    bool m_bLingering = false;
+    std::uint64_t m_nReceived = 0;
+    std::string m_readBuffer;
+    std::string m_writeBuffer;
+    std::size_t m_nWriteOffset = 0;  // bytes at the front of m_writeBuffer already handed over
+    QSocketNotifier* m_pReadNotifier = nullptr;
+    QSocketNotifier* m_pWriteNotifier = nullptr;
+    QTimer* m_pLingerCheck = nullptr;
+    std::int64_t m_nLingerDeadlineMs = 0;
+};

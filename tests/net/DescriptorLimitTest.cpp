@@ -1,0 +1,114 @@
+// The server out of file descriptors: it cannot take a waiting connection, so
+// it posts the accept notification, waits quietly instead of trying again and
+// again, and takes the connection by itself once a descriptor is free.
+
+#include "NetTestSupport.h"
+
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Lowers the process's limit of open descriptors to the lowest free number,
+// so that no new descriptor can be had, and restores it when it goes.
+class NoFreeDescriptor
+{
+public:
+    NoFreeDescriptor()
+    {
+        m_bActive = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        m_bActive = m_bActive && lowestFree >= 0;
+        if (lowestFree >= 0)
+            ::close(lowestFree);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        m_bActive = m_bActive && ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~NoFreeDescriptor()
+    {
+        if (m_bActive)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+    bool IsActive() const
+    {
+        if (!m_bActive)
+            return false;
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe >= 0)
+            ::close(probe);
+        return probe < 0;
+    }
+
+private:
+    rlimit m_saved{};
+    bool m_bActive = false;
+};
+
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+using OutOfDescriptors = LoopbackServer;
+
+TEST_F(OutOfDescriptors, ServerWaitsQuietlyNotifiesAndAcceptsAgain)
+{
+    constexpr int kWaitMs = 1000;
+    Peer first = Connect();  // the listener has taken a connection before
+    ASSERT_NE(first.client, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_ACCEPT) == 1; }));
+
+    // The next peer's connection is made by the system alone, before the
+    // descriptors run out; the server has not taken it yet.
+    const int peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_nPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    double cpuShare = 0;
+    int notifications = 0;
+    {
+        NoFreeDescriptor limit;
+        ASSERT_TRUE(limit.IsActive());
+        const double cpuBefore = CpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(kWaitMs);
+        cpuShare = (CpuSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
+        notifications = m_window.Count(WM_CLIENT_ACCEPT) - 1;
+        EXPECT_EQ(m_server.m_clients.size(), 1);
+    }
+    QElapsedTimer freed;
+    freed.start();
+    const bool accepted = WaitFor([&] { return m_server.m_clients.size() == 2; });
+    const qint64 acceptMs = freed.elapsed();
+    std::cout << "[ descriptors ] out of descriptors for " << kWaitMs << " ms: " << cpuShare * 100 << " % of a core, "
+              << notifications << " accept notifications; accepted " << acceptMs << " ms after one was free\n";
+
+    EXPECT_LT(cpuShare, 0.05);
+    EXPECT_GE(notifications, 1) << "the failed accept was not notified";
+    EXPECT_LE(notifications, kWaitMs / CMySocket::kDefaultAcceptPauseMs + 2) << "accept was retried without a pause";
+    ASSERT_TRUE(accepted) << "the waiting connection was never taken";
+
+    // The late client works like any other.
+    const std::string record = Bytes(MakeRecord(7));
+    ASSERT_EQ(::send(peer, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+    CClient* client = m_server.m_clients.last();
+    EXPECT_TRUE(WaitFor([&] { return client->m_queue.m_nWrite == 1; }));
+    ::close(peer);
+}
+
+}  // namespace
