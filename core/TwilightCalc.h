@@ -29,6 +29,14 @@ struct TwilightResult
     std::uint8_t eveningMinute = 0;
 };
 
+// What the sun does on a computed day, relative to 6 degrees below the horizon.
+enum class TwilightDayKind : std::uint8_t
+{
+    Normal,      // it crosses -6 degrees in the morning and in the evening
+    NoDarkness,  // it never sinks 6 degrees below the horizon: the times are no twilight
+    NoTwilight,  // it never rises to -6 degrees (polar night): both times are true noon
+};
+
 class CTwilightCalc
 {
 public:
@@ -54,6 +62,11 @@ public:
     // gives true noon twice.
     void ComputeTwilight(CalcDate& date);
 
+    // The kind of the day last computed (Normal before the first computation).
+    // It tells which result came from a polar day or night; the result itself
+    // is the same either way.
+    TwilightDayKind DayKind() const { return m_dayKind; }
+
     TwilightResult m_result;
     std::int32_t m_bSummerTime = 1;
     std::int32_t m_nLongitude = 6;   // whole degrees, east positive
@@ -67,6 +80,7 @@ private:
     double m_cosLatitude = 0.0;
     std::int32_t m_nCachedLatitude = 0;
     bool m_bLatitudeCached = false;
+    TwilightDayKind m_dayKind = TwilightDayKind::Normal;
 };
 
 // The program's one calculator. Its start values are static data.

@@ -16,6 +16,8 @@ packages=(
     fonts-urw-base35 fonts-dejavu-core
     clang-14 libclang-rt-14-dev
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
+    poppler-utils python3-icalendar python3-jsonschema
+    liberfa-dev python3-ephem nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

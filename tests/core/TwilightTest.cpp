@@ -128,4 +128,83 @@ TEST(Twilight, ConsecutiveDaysMoveSmoothly)
     }
 }
 
+// What the engine tells about a day beside its times: a polar day or night is
+// seen from the clamped arc, in both hemispheres.
+struct DayKindCase
+{
+    const char* name;
+    int year, month, day, latitude;
+    TwilightDayKind kind;
+};
+void PrintTo(const DayKindCase& c, std::ostream* os) { *os << c.name; }
+
+const DayKindCase kDayKinds[] = {
+    {"Midsummer51N", 2009, 6, 21, 51, TwilightDayKind::Normal},
+    {"Midwinter51N", 2009, 12, 21, 51, TwilightDayKind::Normal},
+    {"NoDarknessAt65N", 2009, 6, 21, 65, TwilightDayKind::NoDarkness},
+    {"NoTwilightAt80N", 2009, 12, 21, 80, TwilightDayKind::NoTwilight},
+    {"NoDarknessAt65S", 2009, 12, 21, -65, TwilightDayKind::NoDarkness},
+    {"NoTwilightAt80S", 2009, 6, 21, -80, TwilightDayKind::NoTwilight},
+    {"EquinoxAt80N", 2009, 3, 21, 80, TwilightDayKind::Normal},
+};
+class DayKindTable : public ::testing::TestWithParam<DayKindCase> {};
+
+TEST_P(DayKindTable, FollowsTheSunsLowestAndHighestAltitude)
+{
+    const DayKindCase& c = GetParam();
+    CTwilightCalc calc;
+    calc.m_nLatitude = c.latitude;
+    calc.m_nLongitude = 25;
+    calc.m_nTimeZone = 1;
+    CalcDate date{};
+    date.year = std::uint16_t(c.year);
+    date.month = std::uint16_t(c.month);
+    date.day = std::uint16_t(c.day);
+    calc.ComputeTwilight(date);
+    EXPECT_EQ(calc.DayKind(), c.kind);
+}
+INSTANTIATE_TEST_SUITE_P(Core, DayKindTable, ::testing::ValuesIn(kDayKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Through a year: no polar day or night up to 60 degrees (the sun's lowest
+// midnight altitude there is about -6.6 degrees), some beyond; every polar night
+// gives the same time twice and every polar day spans the day.
+TEST(Twilight, DayKindsOfAYearAgreeWithTheTimes)
+{
+    CTwilightCalc calc;
+    calc.m_nLongitude = 0;
+    calc.m_nTimeZone = 0;
+    calc.SetSummerTime(0);
+    for (int latitude = -90; latitude <= 90; latitude += 2) {
+        calc.m_nLatitude = latitude;
+        int polarDays = 0;
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= CTwilightCalc::DaysInMonth(std::uint8_t(month), 2011); ++day) {
+                CalcDate date{};
+                date.year = 2011;
+                date.month = std::uint16_t(month);
+                date.day = std::uint16_t(day);
+                calc.ComputeTwilight(date);
+                const TwilightResult& r = calc.m_result;
+                const TwilightDayKind kind = calc.DayKind();
+                const int spanMinutes = (r.eveningHour - r.morningHour) * 60 + r.eveningMinute - r.morningMinute;
+                if (std::abs(latitude) <= 60) {
+                    ASSERT_EQ(kind, TwilightDayKind::Normal) << latitude << ' ' << month << '-' << day;
+                }
+                if (kind == TwilightDayKind::NoTwilight) {
+                    ASSERT_EQ(spanMinutes, 0) << latitude << ' ' << month << '-' << day;
+                }
+                // A polar day spans the whole day, less the equation of time.
+                if (kind == TwilightDayKind::NoDarkness) {
+                    ASSERT_GE(spanMinutes, 23 * 60 + 40) << latitude << ' ' << month << '-' << day;
+                }
+                polarDays += kind != TwilightDayKind::Normal;
+            }
+        }
+        if (std::abs(latitude) >= 62) {
+            EXPECT_GT(polarDays, 0) << latitude;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// The table beside the true twilight: for each day the device's morning and
+// evening (the table's texts), the true times at the typed place in the same
+// clock time, and the difference; a summary per twilight; and the renderings
+// as German text, JSON and CSV.
+//
+// Difference = true time minus the table's time, in minutes with one decimal:
+// positive when the true twilight comes later than the table says.
+
+#include "sky/TrueTwilight.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ComparisonRow
+{
+    std::string date;     // "2009-06-21"
+    std::string morning;  // the table's text, "04:34"
+    std::string evening;  // "22:40"
+    // The true times in seconds from the date's 00:00, rounded to the second;
+    // below 0 or from 86400 on: on the day before or after. None: no event.
+    std::optional<int> trueMorningSeconds;
+    std::optional<int> trueEveningSeconds;
+    // True minus table in tenths of a minute, from the rounded true time; none
+    // when there is no true time.
+    std::optional<int> morningDifferenceTenths;
+    std::optional<int> eveningDifferenceTenths;
+};
+
+// The differences of one twilight over the days that have both times.
+struct DifferenceSummary
+{
+    int days = 0;               // 0: none of the values below is meaningful
+    int smallestTenths = 0;     // most negative difference
+    int largestTenths = 0;      // most positive difference
+    int meanTenths = 0;         // mean of the differences, rounded
+};
+
+struct Comparison
+{
+    SkyInput input;
+    std::vector<ComparisonRow> rows;
+    DifferenceSummary morning;
+    DifferenceSummary evening;
+};
+
+// Builds the table of `input` (with a calculator of its own; the program's
+// global one is not touched) and sets the true twilight beside each row.
+Comparison CompareWithTrueTwilight(const SkyInput& input);
+
+// German text for a terminal or a window: a heading with the place, one line
+// per day, the summary. Days without a true time show "–"; a true time on the
+// day before or after is marked "(Vortag)" or "(Folgetag)".
+std::string ComparisonText(const Comparison& comparison);
+
+// {"rows": [{"date", "morning", "trueMorning", "morningDifference", "evening",
+// "trueEvening", "eveningDifference"}], "summary": {"morning": {"days",
+// "smallest", "largest", "mean"}, "evening": {...}}}: true times "HH:MM:SS" or
+// null, differences in minutes with one decimal or null. One row a line.
+std::string ComparisonJson(const Comparison& comparison);
+
+// RFC 4180 CSV with CR LF line ends: a heading line with the JSON row keys,
+// then one line per day; an empty field where there is no true time.
+std::string ComparisonCsv(const Comparison& comparison);

@@ -1,0 +1,247 @@
+// The year sheet: its laid-out pages (sizes, fits, overlaps) for many inputs,
+// and the PDF it makes read back with poppler's tools (pdfinfo, pdfimages,
+// pdffonts, pdftotext) by a Python script against the exported text file.
+
+#include "chart/YearSheet.h"
+
+#include "locations/Locations.h"
+#include "schedule/Export.h"
+#include "tests/schedule/ChildProcess.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SheetCase
+{
+    const char* name;
+    int country;  // -1: typed position
+    int position;
+    const char* longitudeText;
+    const char* latitudeText;
+    int timeZone;
+    bool summerTime;
+    Period period;
+    int year;
+    int month;
+    int day;
+    int morningOffset;
+    ClockTime notBefore;
+    int eveningOffset;
+    ClockTime notAfter;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+const SheetCase kCases[] = {
+    {"ListPlaceYear2009", 0, 46, "", "", 1, true, Period::Year, 2009, 1, 1, 0, {0, 0}, 0, {23, 59}},
+    {"TypedLeapYearWithLimits", -1, 0, "13.400", "52.500", 1, true, Period::Year, 2012, 1, 1, -15, {6, 30}, 10,
+     {21, 0}},
+    {"PolarNorthNoSummerTime", -1, 0, "25.000", "70.000", 1, false, Period::Year, 2010, 1, 1, 0, {0, 0}, 0, {23, 59}},
+    {"LongPlaceNameMonth", 20, 0, "", "", 1, true, Period::Month, 2009, 7, 1, 0, {0, 0}, 0, {23, 59}},
+    {"FebruaryLeapMonth", 15, 13, "", "", 1, true, Period::Month, 2012, 2, 1, 30, {0, 0}, -30, {23, 59}},
+    {"SouthernDay", -1, 0, "-58.380", "-34.600", -3, false, Period::Day, 2011, 12, 21, 0, {0, 0}, 0, {23, 59}},
+    {"MidsummerDay", 0, 46, "", "", 1, true, Period::Day, 2009, 6, 21, 0, {0, 0}, 0, {23, 59}},
+};
+
+SheetInput InputOf(const SheetCase& c)
+{
+    ScheduleInput in;
+    std::optional<PlaceChoice> chosen;
+    PlaceFieldTexts texts{c.longitudeText, c.latitudeText, std::to_string(c.timeZone)};
+    if (c.country >= 0) {
+        chosen = PlaceChoice{c.country, c.position};
+        texts = FieldTextsOfPlace(*chosen);
+        const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(c.country, c.position));
+        in.longitude = place.longitude;
+        in.latitude = place.latitude;
+        in.timeZone = place.timeZone;
+    } else {
+        in.longitude = LeadingInteger(c.longitudeText);
+        in.latitude = LeadingInteger(c.latitudeText);
+        in.timeZone = c.timeZone;
+    }
+    in.summerTime = c.summerTime;
+    in.period = c.period;
+    in.year = c.year;
+    in.month = c.month;
+    in.day = c.day;
+    in.morningOffsetMinutes = c.morningOffset;
+    in.notBefore = c.notBefore;
+    in.eveningOffsetMinutes = c.eveningOffset;
+    in.notAfter = c.notAfter;
+    SheetInput input;
+    CTwilightCalc calc;
+    input.rows = BuildRows(in, calc);
+    input.description = DescribeTable(in, texts.longitude, texts.latitude, texts.timeZone, chosen);
+    input.createdOn = QDate(2024, 5, 1);
+    input.programVersion = QStringLiteral("1.0");
+    return input;
+}
+
+bool Inside(const QRectF& inner, const QRectF& outer, double tolerance)
+{
+    return inner.left() >= outer.left() - tolerance && inner.top() >= outer.top() - tolerance
+           && inner.right() <= outer.right() + tolerance && inner.bottom() <= outer.bottom() + tolerance;
+}
+
+bool Meet(const QRectF& a, const QRectF& b, double tolerance)
+{
+    return a.left() + tolerance < b.right() && b.left() + tolerance < a.right() && a.top() + tolerance < b.bottom()
+           && b.top() + tolerance < a.bottom();
+}
+
+std::string Describe(const SheetText& t)
+{
+    return t.text.toStdString() + " in (" + std::to_string(t.cell.x()) + "," + std::to_string(t.cell.y()) + " "
+           + std::to_string(t.cell.width()) + "x" + std::to_string(t.cell.height()) + ")";
+}
+
+class SheetLayoutCases : public ::testing::TestWithParam<SheetCase> {};
+
+// No type below 6 pt, every text inside its cell, no two cells and no cell
+// and the chart overlapping, everything on the printable area.
+TEST_P(SheetLayoutCases, TextsFitTheirCellsAndNothingOverlaps)
+{
+    const SheetInput input = InputOf(GetParam());
+    const SheetLayout layout = LayOutSheet(input);
+    ASSERT_EQ(layout.pages.size(), input.description.input.period == Period::Year ? 2u : 1u);
+    const QRectF printable(QPointF(0, 0), layout.size);
+    const double sixPoints = 6 * kSheetUnitsPerPoint;
+    const double tolerance = 0.05 * kSheetUnitsPerPoint;
+    std::size_t texts = 0;
+    for (const SheetPage& page : layout.pages) {
+        for (std::size_t i = 0; i < page.texts.size(); ++i) {
+            const SheetText& t = page.texts[i];
+            ++texts;
+            EXPECT_GE(t.font.pixelSize(), sixPoints) << Describe(t);
+            const QRectF bounds = QFontMetricsF(t.font).boundingRect(t.cell, t.flags, t.text);
+            EXPECT_TRUE(Inside(bounds, t.cell, tolerance)) << Describe(t);
+            EXPECT_TRUE(Inside(t.cell, printable, tolerance)) << Describe(t);
+            EXPECT_FALSE(t.text.endsWith(QChar(0x2026))) << "shortened: " << Describe(t);
+            for (std::size_t j = i + 1; j < page.texts.size(); ++j)
+                EXPECT_FALSE(Meet(t.cell, page.texts[j].cell, tolerance))
+                    << Describe(t) << " meets " << Describe(page.texts[j]);
+            if (page.chart) {
+                EXPECT_FALSE(Meet(t.cell, page.chart->rect, tolerance)) << Describe(t) << " meets the chart";
+            }
+        }
+        if (page.chart) {
+            EXPECT_TRUE(Inside(page.chart->rect, printable, tolerance));
+            // The chart's labels are 10 chart pixels high.
+            EXPECT_GE(10 * page.chart->scale, sixPoints);
+            EXPECT_EQ(page.chart->data.rows.size(), input.rows.size());
+        }
+    }
+    EXPECT_GT(texts, input.rows.size() * 3);
+}
+
+class SheetPdf : public ::testing::TestWithParam<SheetCase>
+{
+protected:
+    void SetUp() override
+    {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        m_dir = fs::temp_directory_path() / ("crepulo-sheet-" + std::to_string(stamp));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+};
+
+// Page count and size, vector chart, embedded fonts, every row's texts in
+// their places, nothing overlapping and the footer's fingerprint of the file.
+TEST_P(SheetPdf, PopplerReadsEveryRowAndTheFingerprint)
+{
+    const SheetInput input = InputOf(GetParam());
+    const std::string pdf = SheetPdfBytes(input);
+    ASSERT_FALSE(pdf.empty());
+    WriteFileBytes(m_dir / "sheet.pdf", pdf);
+    WriteFileBytes(m_dir / "table.txt", ExportTableBytes(input.rows));
+    const char* period = input.description.input.period == Period::Year    ? "year"
+                         : input.description.input.period == Period::Month ? "month"
+                                                                           : "day";
+    // The chart's rectangle on the page, in points, with a point to spare.
+    const SheetLayout layout = LayOutSheet(input);
+    ASSERT_TRUE(layout.pages.front().chart.has_value());
+    const QRectF chart = layout.pages.front().chart->rect;
+    const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
+    auto points = [&](double units, double originPoints, double spare) {
+        return std::to_string(units / kSheetUnitsPerPoint + originPoints + spare);
+    };
+    const ChildRun run = RunChild(
+        "/usr/bin/python3",
+        {CREPULO_SHEET_CHECK, "--pdf", (m_dir / "sheet.pdf").string(), "--txt", (m_dir / "table.txt").string(),
+         "--period", period, "--title", SheetTitle(input).toStdString(), "--chart",
+         points(chart.left(), origin.x(), -1), points(chart.top(), origin.y(), -1),
+         points(chart.right(), origin.x(), 1), points(chart.bottom(), origin.y(), 1)});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("checked " + std::to_string(input.rows.size()) + " rows"), std::string::npos)
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, SheetLayoutCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheet, SheetPdf, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sheet, TitleAndFootersNameThePlacePeriodVersionDateAndFingerprint)
+{
+    const SheetInput input = InputOf(kCases[0]);
+    EXPECT_EQ(SheetTitle(input), QStringLiteral("Dämmerungszeiten 2009 – Deutschland, PLZ=46"));
+    const SheetLayout layout = LayOutSheet(input);
+    const QString fingerprint = TableFingerprint(input.rows);
+    ASSERT_EQ(fingerprint.size(), 16);
+    for (const SheetPage& page : layout.pages) {
+        QStringList texts;
+        for (const SheetText& t : page.texts)
+            texts << t.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Crepulo 1.0, erstellt am 01.05.2024")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("SHA-256 der Textdatei: ") + fingerprint));
+    }
+    SheetInput day = InputOf(kCases[5]);
+    EXPECT_EQ(SheetTitle(day), QStringLiteral("Dämmerungszeiten 21. Dezember 2011 – Länge -58.380, Breite -34.600"));
+}
+
+// A printer is painted the same pages as a PDF file: the same page count and
+// size and the same text, as pdftotext reads them.
+TEST(Sheet, PrinterGetsTheSamePagesAsThePdfFile)
+{
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const fs::path dir = fs::temp_directory_path() / ("crepulo-sheet-printer-" + std::to_string(stamp));
+    fs::create_directories(dir);
+    const SheetInput input = InputOf(kCases[1]);
+    WriteFileBytes(dir / "writer.pdf", SheetPdfBytes(input));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "printer.pdf").string()));
+        ASSERT_TRUE(PaintSheet(printer, input));
+    }
+    const ChildRun writerText = RunChild("/usr/bin/pdftotext", {"-layout", (dir / "writer.pdf").string(), "-"});
+    const ChildRun printerText = RunChild("/usr/bin/pdftotext", {"-layout", (dir / "printer.pdf").string(), "-"});
+    const ChildRun printerInfo = RunChild("/usr/bin/pdfinfo", {(dir / "printer.pdf").string()});
+    fs::remove_all(dir);
+    ASSERT_EQ(writerText.exitCode, 0) << writerText.output;
+    ASSERT_EQ(printerText.exitCode, 0) << printerText.output;
+    EXPECT_EQ(printerText.output, writerText.output);
+    EXPECT_NE(printerInfo.output.find("Pages:           2"), std::string::npos) << printerInfo.output;
+    EXPECT_NE(printerInfo.output.find("(A4)"), std::string::npos) << printerInfo.output;
+}
+
+// The fingerprint of an empty table is that of the heading line alone,
+// worked out once with sha256sum.
+TEST(Sheet, FingerprintOfTheHeadingOnlyFile)
+{
+    EXPECT_EQ(TableFingerprint({}), QStringLiteral("05bd282156152f34"));
+}
+
+} // namespace
