@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 
 #include <cstdio>
 
@@ -60,17 +61,12 @@ int RunTableCommand(const std::vector<std::string>& args)
     const std::string bytes = ExportTableBytes(BuildRows(request.input));
     if (!request.outputPath)
         return WriteToStdout(bytes) ? kExitOk : kExitFileError;
-    switch (WriteTableFile(*request.outputPath, bytes)) {
-    case WriteStatus::Written:
-        return kExitOk;
-    case WriteStatus::OpenFailed:
-        PrintError(OpenFailedMessage(*request.outputPath));
-        return kExitFileError;
-    case WriteStatus::WriteFailed:
-        PrintError(WriteFailedMessage(*request.outputPath));
+    const SaveResult saved = WriteFileReplacing(*request.outputPath, bytes);
+    if (saved != SaveResult::Written) {
+        PrintError(SaveFailureMessage(saved, *request.outputPath, "die Tabelle"));
         return kExitFileError;
     }
-    return kExitFileError;
+    return kExitOk;
 }
 
 int RunPlacesCommand(const std::vector<std::string>& args)
