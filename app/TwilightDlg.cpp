@@ -568,7 +568,7 @@ ScheduleInput CTwilightDlg::ReadInputs() const
 
 void CTwilightDlg::FillTable()
 {
-    const std::vector<ScheduleRow> rows = BuildRows(ReadInputs());
+    const std::vector<ScheduleRow> rows = BuildRows(ReadInputs(), theTwilightCalc);
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
     for (const ScheduleRow& row : rows)

@@ -8,7 +8,6 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace {
@@ -202,51 +201,7 @@ void PaintCurve(QPainter& p, const Geometry& g, const ChartData& data, bool morn
     p.setPen(previousPen);
 }
 
-// Skips white space as scanf does before a number.
-std::string_view::size_type SkipSpace(std::string_view text, std::string_view::size_type i)
-{
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    return i;
-}
-
-// A signed whole number at `i` as scanf's "%d" reads it; false without a digit.
-bool ReadNumber(std::string_view text, std::string_view::size_type& i, int& value)
-{
-    i = SkipSpace(text, i);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
-        return false;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t(INT_MAX) + 1);
-    const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    value = int(std::clamp<std::int64_t>(signedValue, INT_MIN, INT_MAX));
-    return true;
-}
-
 } // namespace
-
-bool ParseClockCell(std::string_view text, int& hour, int& minute)
-{
-    std::string_view::size_type i = 0;
-    int h = 0;
-    int m = 0;
-    if (!ReadNumber(text, i, h))
-        return false;
-    if (i >= text.size() || text[i] != ':')
-        return false;
-    ++i;
-    if (!ReadNumber(text, i, m))
-        return false;
-    hour = h;
-    minute = m;
-    return true;
-}
 
 void PaintChart(QPainter& p, const ChartData& data)
 {

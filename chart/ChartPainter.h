@@ -4,6 +4,7 @@
 // code paints the dialog and the chart images of the command line.
 
 #include "chart/ChartTypes.h"
+#include "schedule/NumberText.h"  // ParseClockCell reads the time texts
 #include "schedule/Schedule.h"
 
 #include <string>
@@ -19,10 +20,6 @@ enum class ChartPeriod
     Month,  // one row and one mark per day of a month
     Day,    // one row in the middle
 };
-
-// The curve colours the program starts with: blue mornings, green evenings.
-inline constexpr COLORREF kMorningStartColour = MakeColour(0, 0, 255);
-inline constexpr COLORREF kEveningStartColour = MakeColour(0, 255, 0);
 
 // Where the dialog's chart frame (the group box "Grafische Darstellung") lies,
 // in client pixels; a chart image has the same size.
@@ -61,12 +58,6 @@ void PaintChart(QPainter& p, const ChartData& data);
 // A colour swatch: the rectangle filled with `colour` and framed one pixel wide
 // in the inverted colour.
 void PaintSwatch(QPainter& p, const PixelRect& swatch, COLORREF colour);
-
-// Reads "hour:minute" as C's scanf pattern "%d:%d" does: optional white space,
-// a signed whole number, a colon right after it, optional white space, a second
-// signed whole number; whatever follows is ignored. False when that does not
-// give both numbers. Numbers beyond the int range are held at its ends.
-bool ParseClockCell(std::string_view text, int& hour, int& minute);
 
 // The chart period of a table period (no period draws like a day).
 ChartPeriod ChartPeriodOf(Period period);

@@ -18,6 +18,10 @@ constexpr int BlueOf(COLORREF c) { return int((c >> 16) & 0xFF); }
 // dot of a selected row.
 constexpr COLORREF InvertedColour(COLORREF c) { return ~c & 0xFFFFFF; }
 
+// The curve colours the program starts with: blue mornings, green evenings.
+inline constexpr COLORREF kMorningStartColour = MakeColour(0, 0, 255);
+inline constexpr COLORREF kEveningStartColour = MakeColour(0, 255, 0);
+
 // A rectangle in client pixels; right and bottom are one past the last pixel.
 struct PixelRect
 {

@@ -1,64 +1,55 @@
 #include "cli/Commands.h"
 
-#include "cli/CliOptions.h"
+#include "cli/HelpTexts.h"
+#include "cli/TableOptions.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
-
-#include <cstdio>
-
-void PrintError(const std::string& message)
-{
-    std::fprintf(stderr, "%s\n", message.c_str());
-}
-
-bool WriteToStdout(const std::string& bytes)
-{
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (written != bytes.size() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintError("Fehler beim Schreiben auf die Standardausgabe; die Ausgabe ist unvollständig.");
-        return false;
-    }
-    return true;
-}
+#ifdef CREPULO_CLI_CHART
+#include "cli/ChartOptions.h"
+#include "cli/PaintHelper.h"
+#endif
 
 namespace {
 
-bool WantsHelp(const std::vector<std::string>& args)
+const Command kCommands[] = {
+    {"table", "die Tabelle der Dämmerungszeiten schreiben (wie \"Tabelle speichern\")", RunTableCommand},
+    {"places", "die Länder oder die Orte eines Landes auflisten", RunPlacesCommand},
+#ifdef CREPULO_CLI_CHART
+    {"chart", "die Grafik der Dämmerungszeiten als PNG- oder SVG-Bild schreiben", RunChartCommand},
+#endif
+};
+
+struct PlacesRequest
 {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h")
-            return true;
-    }
-    return false;
+    std::optional<int> country;  // none: list the countries
+};
+
+std::optional<CliError> ReadPlacesCountry(const Option<PlacesRequest>&, const std::string& text,
+                                          PlacesRequest& request)
+{
+    return ReadCountry(text, request.country.emplace());
 }
+
+const Option<PlacesRequest> kPlacesOptions[] = {
+    {"--country", "LAND", "die Orte dieses Landes statt der Länder", {}, ReadPlacesCountry},
+};
 
 } // namespace
 
+std::span<const Command> Commands()
+{
+    return kCommands;
+}
+
 int RunTableCommand(const std::vector<std::string>& args)
 {
-    if (WantsHelp(args)) {
-        std::string help = "Aufruf: crepulo-cli table [Optionen]\n"
-                           "Schreibt die Tabelle der Dämmerungszeiten genau wie \"Tabelle speichern\":\n"
-                           "Windows-1252, CR LF, Kopfzeile mit einfachen, Zeilen mit doppelten Tabulatoren.\n"
-                           "Ohne --month das ganze Jahr, mit --month diesen Monat, mit --month und --day\n"
-                           "diesen einen Tag.\n\nOptionen:\n";
-        help += TableOptionsHelp();
-        help += "  --help                diese Hilfe\n";
-        return WriteToStdout(help) ? kExitOk : kExitFileError;
-    }
     TableRequest request = DefaultTableRequest(CurrentUtcYear());
-    std::vector<std::string> rest;
-    if (const std::optional<CliError> error = ParseTableOptions(args, request, rest)) {
-        PrintError(error->message);
-        return error->exitCode;
-    }
-    if (!rest.empty()) {
-        PrintError("Unbekannte Option " + rest.front() + ". \"crepulo-cli table --help\" zeigt die Optionen.");
-        return kExitBadInput;
-    }
+    if (const std::optional<int> done = HelpOrFault(ReadTableArguments(args, request), TableHelp))
+        return *done;
 
-    const std::string bytes = ExportTableBytes(BuildRows(request.input));
+    CTwilightCalc calc;
+    const std::string bytes = ExportTableBytes(BuildRows(request.input, calc));
     if (!request.outputPath)
         return WriteToStdout(bytes) ? kExitOk : kExitFileError;
     const SaveResult saved = WriteFileReplacing(*request.outputPath, bytes);
@@ -71,40 +62,19 @@ int RunTableCommand(const std::vector<std::string>& args)
 
 int RunPlacesCommand(const std::vector<std::string>& args)
 {
-    if (WantsHelp(args)) {
-        return WriteToStdout("Aufruf: crepulo-cli places [--country LAND]\n"
-                             "Ohne --country: die Länder, eine Zeile je Land: Nummer, Tabulator, Name.\n"
-                             "Mit --country: die PLZ-Bereiche oder Städte des Landes, eine Zeile je Ort:\n"
-                             "Position, Name, Breite, Länge, Zeitzone, durch Tabulatoren getrennt.\n")
-                   ? kExitOk
-                   : kExitFileError;
-    }
-    std::optional<int> country;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const OptionArg option = SplitOption(args[i]);
-        if (option.name != "--country") {
-            PrintError("Unbekannte Option " + args[i] + ". \"crepulo-cli places --help\" zeigt die Optionen.");
-            return kExitBadInput;
-        }
-        std::string value;
-        if (const std::optional<CliError> error = TakeValue(option, args, i, value)) {
-            PrintError(error->message);
-            return error->exitCode;
-        }
-        country = FindCountry(value);
-        if (!country) {
-            PrintError("Unbekanntes Land \"" + value + "\". \"crepulo-cli places\" listet die Länder.");
-            return kExitBadInput;
-        }
-    }
+    PlacesRequest request;
+    const ArgumentsRead read =
+        ReadCommandArguments("places", std::span<const Option<PlacesRequest>>(kPlacesOptions), args, request);
+    if (const std::optional<int> done = HelpOrFault(read, PlacesHelp))
+        return *done;
 
     std::string text;
-    if (!country) {
+    if (!request.country) {
         for (int c = 0; c < CountryCount(); ++c)
             text += std::to_string(c) + "\t" + CountryName(c) + "\n";
     } else {
-        for (int position = 0; position < CountryPlaceCount(*country); ++position) {
-            const int row = PlaceRow(*country, position);
+        for (int position = 0; position < CountryPlaceCount(*request.country); ++position) {
+            const int row = PlaceRow(*request.country, position);
             const PlaceCoordinates place = PlaceCoordinatesOf(row);
             text += std::to_string(position) + "\t" + PlaceName(row) + "\t" + std::to_string(place.latitude) + "\t"
                     + std::to_string(place.longitude) + "\t" + std::to_string(place.timeZone) + "\n";
@@ -112,3 +82,13 @@ int RunPlacesCommand(const std::vector<std::string>& args)
     }
     return WriteToStdout(text) ? kExitOk : kExitFileError;
 }
+
+#ifdef CREPULO_CLI_CHART
+int RunChartCommand(const std::vector<std::string>& args)
+{
+    ChartRequest request;
+    if (const std::optional<int> done = StartChartCommand(args, request))
+        return *done;
+    return RunPaintHelper("chart", args);
+}
+#endif

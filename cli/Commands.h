@@ -1,16 +1,26 @@
 #pragma once
-// The subcommands of crepulo-cli. Each returns the process exit code; messages
-// go to standard error, results to standard output or the output file.
+// The commands of crepulo-cli. Each returns the process exit code; messages go
+// to standard error, results to standard output or the output file.
 
+#include "cli/Output.h"
+
+#include <span>
 #include <string>
 #include <vector>
 
+struct Command
+{
+    const char* name;     // "table"
+    const char* summary;  // its line in the usage text
+    int (*run)(const std::vector<std::string>& args);
+};
+
+// The commands in the order the usage text lists them.
+std::span<const Command> Commands();
+
 int RunTableCommand(const std::vector<std::string>& args);
 int RunPlacesCommand(const std::vector<std::string>& args);
-
-// Writes all bytes to standard output; false (after a message on standard
-// error) when they could not all be written, e.g. to a full device.
-bool WriteToStdout(const std::string& bytes);
-
-// Prints a German message (UTF-8) and a line end to standard error.
-void PrintError(const std::string& message);
+#ifdef CREPULO_CLI_CHART
+// Reads and checks the chart options here, then paints in the paint helper.
+int RunChartCommand(const std::vector<std::string>& args);
+#endif

@@ -1,10 +1,8 @@
 // crepulo-cli: the twilight tables (and, with Qt, chart images) without a window.
+// This program loads no Qt library; the commands that paint run in crepulo-cli-paint.
 
-#include "cli/CliOptions.h"
 #include "cli/Commands.h"
-#ifdef CREPULO_CLI_CHART
-#include "cli/ChartCommand.h"
-#endif
+#include "cli/HelpTexts.h"
 
 #include <string>
 #include <utility>
@@ -25,37 +23,24 @@
 
 namespace {
 
-const char kUsage[] = "Aufruf: crepulo-cli BEFEHL [Optionen]\n"
-                      "Befehle:\n"
-                      "  table    die Tabelle der Dämmerungszeiten schreiben (wie \"Tabelle speichern\")\n"
-                      "  places   die Länder oder die Orte eines Landes auflisten\n"
-#ifdef CREPULO_CLI_CHART
-                      "  chart    die Grafik der Dämmerungszeiten als PNG- oder SVG-Bild schreiben\n"
-#endif
-                      "\"crepulo-cli BEFEHL --help\" zeigt die Optionen eines Befehls;\n"
-                      "\"crepulo-cli --version\" zeigt die Version.\n";
-
 int Run(std::vector<std::string> args)
 {
     if (args.empty()) {
-        PrintError(std::string(kUsage).substr(0, std::string(kUsage).size() - 1));
+        const std::string usage = UsageText();
+        PrintError(usage.substr(0, usage.size() - 1));
         return kExitBadInput;
     }
-    const std::string command = args.front();
+    const std::string name = args.front();
     args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help")
-        return WriteToStdout(kUsage) ? kExitOk : kExitFileError;
-    if (command == "--version")
+    if (name == "--help" || name == "-h" || name == "help")
+        return WriteToStdout(UsageText()) ? kExitOk : kExitFileError;
+    if (name == "--version")
         return WriteToStdout("crepulo-cli " CREPULO_VERSION "\n") ? kExitOk : kExitFileError;
-    if (command == "table")
-        return RunTableCommand(args);
-    if (command == "places")
-        return RunPlacesCommand(args);
-#ifdef CREPULO_CLI_CHART
-    if (command == "chart")
-        return RunChartCommand(args);
-#endif
-    PrintError("Unbekannter Befehl \"" + command + "\".\n" + kUsage);
+    for (const Command& command : Commands()) {
+        if (name == command.name)
+            return command.run(args);
+    }
+    PrintError("Unbekannter Befehl \"" + name + "\".\n" + UsageText());
     return kExitBadInput;
 }
 

@@ -3,6 +3,8 @@
 // the civil-twilight times (sun centre 6 degrees below the true horizon) of one
 // day at one place, to the minute.
 
+#include "core/StartUpValues.h"
+
 #include <cstdint>
 
 // The date handed to the calculator. Eight unsigned 16-bit fields in the order
@@ -68,10 +70,11 @@ public:
     TwilightDayKind DayKind() const { return m_dayKind; }
 
     TwilightResult m_result;
-    std::int32_t m_bSummerTime = 1;
-    std::int32_t m_nLongitude = 6;   // whole degrees, east positive
-    std::int32_t m_nLatitude = 51;   // whole degrees, north positive
-    std::int32_t m_nTimeZone = 1;    // whole hours ahead of UTC in standard time
+    // The start-up place and summer-time switch, until the first table sets them.
+    std::int32_t m_bSummerTime = startup::kSummerTime ? 1 : 0;
+    std::int32_t m_nLongitude = startup::kLongitude;  // whole degrees, east positive
+    std::int32_t m_nLatitude = startup::kLatitude;    // whole degrees, north positive
+    std::int32_t m_nTimeZone = startup::kTimeZone;    // whole hours ahead of UTC in standard time
 
 private:
     // Sine and cosine of the latitude last computed with; they change only

@@ -2,7 +2,8 @@
 // The checks of the nine input fields: range, message and the normalised text
 // that is written back ("%.3f" for longitude and latitude, "%d" for the rest).
 
-#include <optional>
+#include "schedule/NumberText.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,15 +22,38 @@ enum class InputField
 
 struct FieldRange
 {
-    int lower;     // inclusive
-    int upper;     // inclusive
-    bool decimal;  // checked as a decimal number and shown with three decimals
+    int lower = 0;         // inclusive
+    int upper = 0;         // inclusive
+    bool decimal = false;  // checked as a decimal number and shown with three decimals
 };
 
-FieldRange RangeOf(InputField field);
+constexpr FieldRange RangeOf(InputField field)
+{
+    switch (field) {
+    case InputField::Longitude:
+        return {-180, 180, true};
+    case InputField::Latitude:
+        return {-90, 90, true};
+    case InputField::TimeZone:
+        return {-12, 12, false};
+    // Both offsets accept -60..60; the morning message names the same bounds.
+    case InputField::MorningOffset:
+    case InputField::EveningOffset:
+        return {-60, 60, false};
+    case InputField::MorningHour:
+    case InputField::EveningHour:
+        return {0, 23, false};
+    case InputField::MorningMinute:
+    case InputField::EveningMinute:
+        return {0, 59, false};
+    }
+    return {0, 0, false};
+}
 
-// "Es dürfen nur Werte zwischen \"-180\" und \"180\" eingegeben werden." (UTF-8)
-std::string RangeMessage(const FieldRange& range);
+// "Es dürfen nur Werte zwischen \"-180\" und \"180\" eingegeben werden." (UTF-8).
+// `things` names what is entered, in the plural: "Werte" for the fields,
+// "Jahre", "Monate" or "Tage" for a date.
+std::string RangeMessage(const FieldRange& range, std::string_view things = "Werte");
 
 struct FieldCheck
 {
@@ -45,10 +69,5 @@ struct FieldCheck
 // the process locale.
 FieldCheck CheckField(InputField field, std::string_view text);
 
-// The leading single-precision number of a text as "%f" reads it (white space,
-// sign, digits, point, exponent, "inf"); nullopt when no number starts the text
-// or it is not a number ("nan").
-std::optional<float> LeadingFloat(std::string_view text);
-
-// v formatted like printf "%.3f", always with a point.
-std::string FormatThreeDecimals(double v);
+// The same check for a range of values of one's own.
+FieldCheck CheckField(const FieldRange& range, std::string_view text);

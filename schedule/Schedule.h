@@ -2,6 +2,7 @@
 // The day rows of a year, a month or a day: one computation per day, each time
 // shifted, clamped and limited, and turned into the three table texts.
 
+#include "core/StartUpValues.h"
 #include "core/TwilightCalc.h"
 #include "schedule/RowRules.h"
 
@@ -16,20 +17,22 @@ enum class Period
     Day,
 };
 
+// The inputs of one table; the defaults are the dialog's start-up values (the
+// year aside: the dialog starts with the current one).
 struct ScheduleInput
 {
-    int longitude = 6;   // whole degrees, east positive
-    int latitude = 51;   // whole degrees, north positive
-    int timeZone = 1;    // whole hours ahead of UTC
-    bool summerTime = true;
+    int longitude = startup::kLongitude;  // whole degrees, east positive
+    int latitude = startup::kLatitude;    // whole degrees, north positive
+    int timeZone = startup::kTimeZone;    // whole hours ahead of UTC
+    bool summerTime = startup::kSummerTime;
     Period period = Period::Year;
     int year = 2009;     // 1900..2099
     int month = 1;       // 1..12, used by Month and Day
     int day = 1;         // used by Day only; not checked against the month
-    int morningOffsetMinutes = 0;
-    ClockTime notBefore{0, 0};
-    int eveningOffsetMinutes = 0;
-    ClockTime notAfter{23, 59};
+    int morningOffsetMinutes = startup::kMorningOffsetMinutes;
+    ClockTime notBefore{startup::kNotBeforeHour, startup::kNotBeforeMinute};
+    int eveningOffsetMinutes = startup::kEveningOffsetMinutes;
+    ClockTime notAfter{startup::kNotAfterHour, startup::kNotAfterMinute};
 };
 
 struct ScheduleRow
@@ -39,10 +42,10 @@ struct ScheduleRow
     std::string evening;  // "22:40"
 };
 
-// The rows of the chosen period in date order. Stores the place and the
-// summer-time switch in `calc` (as the dialog does with theTwilightCalc) and
-// leaves the last day's result in it.
-std::vector<ScheduleRow> BuildRows(const ScheduleInput& input, CTwilightCalc& calc = theTwilightCalc);
+// The rows of the chosen period in date order, computed with `calc`: stores the
+// place and the summer-time switch in it and leaves the last day's result there
+// (the dialog passes theTwilightCalc, the command line a calculator of its own).
+std::vector<ScheduleRow> BuildRows(const ScheduleInput& input, CTwilightCalc& calc);
 
 // The morning and evening cell of one computed day.
 ClockTime MorningCell(const TwilightResult& r, const ScheduleInput& input);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an existing build folder, unpacks it into a
 # temporary root and checks what it installs: the programs run and write a
-# known table, the menu entry and the AppStream file validate, the icons are
+# known table and a chart image (crepulo-cli itself without loading Qt), the menu entry and the AppStream file validate, the icons are
 # in the hicolor theme, and apt can satisfy the package's dependencies.
 #   scripts/package-check.sh [BUILD_DIR]      default build/
 set -euo pipefail
@@ -27,7 +27,7 @@ dpkg-deb -x "$deb" "$root"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-for path in usr/bin/crepulo usr/bin/crepulo-cli \
+for path in usr/bin/crepulo usr/bin/crepulo-cli usr/libexec/crepulo/crepulo-cli-paint \
             usr/share/applications/de.crepulo.Crepulo.desktop \
             usr/share/metainfo/de.crepulo.Crepulo.metainfo.xml \
             usr/share/icons/hicolor/16x16/apps/de.crepulo.Crepulo.png \
@@ -46,6 +46,14 @@ actual=$("$root/usr/bin/crepulo-cli" table --year 2009 --month 6 --day 21 | od -
 [ "$expected" = "$actual" ] || fail "the installed crepulo-cli wrote another table"
 [ "$("$root/usr/bin/crepulo-cli" table --country Österreich --place Wien --year 2012 | wc -c)" = 9571 ] \
     || fail "the installed crepulo-cli wrote a leap-year table of another size"
+
+# The chart paints in the installed helper; the table loads no Qt library.
+"$root/usr/bin/crepulo-cli" chart --year 2009 --output "$root/chart.png" || fail "the installed crepulo-cli chart"
+[ "$(head -c 8 "$root/chart.png" | od -An -tx1)" = " 89 50 4e 47 0d 0a 1a 0a" ] \
+    || fail "the installed crepulo-cli chart wrote no PNG image"
+loaded=$(LD_DEBUG=libs "$root/usr/bin/crepulo-cli" table --year 2009 2>&1 >/dev/null)
+grep -q 'libc\.so' <<<"$loaded" || fail "the dynamic loader named no library of crepulo-cli table"
+if grep -q 'libQt' <<<"$loaded"; then fail "the installed crepulo-cli table loads Qt"; fi
 
 # The desktop program starts and keeps running until it is stopped.
 set +e

@@ -37,8 +37,16 @@ inline std::string ReadWholeFile(const std::filesystem::path& path)
     return text.str();
 }
 
-// `stdoutTarget`, when given, replaces the captured standard output (e.g. /dev/full).
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutTarget = {})
+// How a run differs from a plain one.
+struct CliSetting
+{
+    std::string stdoutTarget;             // replaces the captured standard output (e.g. /dev/full)
+    std::string workingDir;               // the folder the command runs in
+    std::string environment;              // "NAME=value ..." put before the command
+    std::string program = CREPULO_CLI_PATH;
+};
+
+inline CliRun RunCli(const std::vector<std::string>& args, const CliSetting& setting)
 {
     namespace fs = std::filesystem;
     static int counter = 0;
@@ -47,10 +55,15 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& st
                                                         + std::to_string(counter++));
     const fs::path outPath = base.string() + ".out";
     const fs::path errPath = base.string() + ".err";
-    std::string command = ShellQuoted(CREPULO_CLI_PATH);
+    std::string command;
+    if (!setting.workingDir.empty())
+        command += "cd " + ShellQuoted(setting.workingDir) + " && ";
+    if (!setting.environment.empty())
+        command += "env " + setting.environment + " ";
+    command += ShellQuoted(setting.program);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(stdoutTarget.empty() ? outPath.string() : stdoutTarget);
+    command += " >" + ShellQuoted(setting.stdoutTarget.empty() ? outPath.string() : setting.stdoutTarget);
     command += " 2>" + ShellQuoted(errPath.string()) + " </dev/null";
     const int status = std::system(command.c_str());
     CliRun run;
@@ -61,4 +74,12 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& st
     fs::remove(outPath, ec);
     fs::remove(errPath, ec);
     return run;
+}
+
+// `stdoutTarget`, when given, replaces the captured standard output (e.g. /dev/full).
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutTarget = {})
+{
+    CliSetting setting;
+    setting.stdoutTarget = stdoutTarget;
+    return RunCli(args, setting);
 }

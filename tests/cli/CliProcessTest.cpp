@@ -142,6 +142,58 @@ TEST_F(CliFiles, WriteErrorsAreReportedWithExitCode1)
     EXPECT_NE(toStdout.err, "");
 }
 
+// "crepulo-cli table --output -h" printed the help instead of writing "-h".
+TEST_F(CliFiles, OutputNamedDashHIsAFileNotHelp)
+{
+    CliSetting inFolder;
+    inFolder.workingDir = m_dir.string();
+    const CliRun run = RunCli({"table", "--year", "2009", "--output", "-h"}, inFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadWholeFile(m_dir / "-h"), RunCli({"table", "--year", "2009"}).out);
+}
+
+#ifdef CREPULO_CLI_CHART
+// The chart paints in a helper program; without it the command says so, and
+// still reads its options and shows its help by itself.
+TEST_F(CliFiles, ChartWithoutItsPaintHelperIsReported)
+{
+    const fs::path lonely = m_dir / "crepulo-cli";
+    fs::copy_file(CREPULO_CLI_PATH, lonely);
+    CliSetting alone;
+    alone.program = lonely.string();
+    const CliRun run = RunCli({"chart", "--year", "2009", "--output", (m_dir / "b.png").string()}, alone);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Das Zeichenprogramm \""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("crepulo-cli-paint\" konnte nicht gestartet werden"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(m_dir / "b.png"));
+
+    EXPECT_EQ(RunCli({"chart", "--year", "2100", "--output", "b.png"}, alone).exitCode, 2);
+    const CliRun help = RunCli({"chart", "--help"}, alone);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--morning-colour"), std::string::npos);
+}
+#endif
+
+// The commands that only compute start without Qt: the dynamic loader, asked to
+// name what it loads, names the C library and no Qt library.
+TEST(Cli, ComputingCommandsLoadNoQtLibrary)
+{
+    CliSetting traced;
+    traced.environment = "LD_DEBUG=libs";
+    std::vector<std::vector<std::string>> commands{{"table", "--year", "2009"}, {"places"}, {"--help"},
+                                                   {"--version"}, {"table", "--help"}};
+#ifdef CREPULO_CLI_CHART
+    commands.push_back({"chart", "--help"});
+#endif
+    for (const std::vector<std::string>& args : commands) {
+        const CliRun run = RunCli(args, traced);
+        EXPECT_EQ(run.exitCode, 0) << args.front();
+        EXPECT_NE(run.err.find("libc.so"), std::string::npos) << args.front();
+        EXPECT_EQ(run.err.find("libQt"), std::string::npos) << args.front() << "\n" << run.err;
+    }
+}
+
 struct BadCase
 {
     const char* name;

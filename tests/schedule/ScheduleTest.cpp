@@ -103,6 +103,26 @@ TEST(Schedule, StoresThePlaceAndSwitchInTheCalculator)
     EXPECT_EQ(calc.m_nLatitude, 65);
     EXPECT_EQ(calc.m_nTimeZone, 2);
     EXPECT_EQ(calc.m_bSummerTime, 0);
+    // The program's own calculator is not touched by a table computed with another.
+    EXPECT_EQ(theTwilightCalc.m_nLongitude, startup::kLongitude);
+    EXPECT_EQ(theTwilightCalc.m_nLatitude, startup::kLatitude);
+}
+
+// A calculator that no table has set yet holds the start-up place with summer
+// time, as the dialog's first table does.
+TEST(Schedule, FreshCalculatorComputesForTheStartUpPlace)
+{
+    CTwilightCalc fresh;
+    CalcDate date{};
+    date.year = 2009;
+    date.month = 6;
+    date.day = 21;
+    fresh.ComputeTwilight(date);
+    CTwilightCalc calc;
+    const ScheduleRow row = BuildRows(StartUpInput(Period::Day, 2009, 6, 21), calc).at(0);
+    EXPECT_EQ(FormatTime({fresh.m_result.morningHour, fresh.m_result.morningMinute}), row.morning);
+    EXPECT_EQ(FormatTime({fresh.m_result.eveningHour, fresh.m_result.eveningMinute}), row.evening);
+    EXPECT_EQ(row.morning, "04:34");
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "cli/ChartOptions.h"
+
+#include "cli/HelpTexts.h"
+#include "cli/Output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+using ChartOption = Option<ChartRequest>;
+
+template <bool ChartRequest::*flag, bool value>
+std::optional<CliError> SetFlag(const ChartOption&, const std::string&, ChartRequest& request)
+{
+    request.*flag = value;
+    return std::nullopt;
+}
+
+// "RRGGBB" or "#RRGGBB" in hexadecimal.
+template <COLORREF ChartRequest::*colour>
+std::optional<CliError> ReadColour(const ChartOption& option, const std::string& text, ChartRequest& request)
+{
+    const std::string_view digits = std::string_view(text).substr(text.rfind('#', 0) == 0 ? 1 : 0);
+    const char* const last = digits.data() + digits.size();
+    unsigned rgb = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), last, rgb, 16);
+    if (digits.size() != 6 || ec != std::errc() || end != last)
+        return BadInput("Ungültige Farbe für " + std::string(option.name) + ": \"" + text
+                        + "\" (erwartet RRGGBB in Hexadezimalziffern, z. B. 0000FF für Blau).");
+    request.*colour = MakeColour(int(rgb >> 16), int(rgb >> 8), int(rgb));
+    return std::nullopt;
+}
+
+const ChartOption kChartOptions[] = {
+    {"--grid", nullptr, "Gitter statt langer Striche", {}, SetFlag<&ChartRequest::grid, true>},
+    {"--no-morning", nullptr, "ohne die Kurve der Morgendämmerung", {}, SetFlag<&ChartRequest::showMorning, false>},
+    {"--no-evening", nullptr, "ohne die Kurve der Abenddämmerung", {}, SetFlag<&ChartRequest::showEvening, false>},
+    {"--morning-colour", "RRGGBB", "Farbe der Morgenkurve (Vorgabe 0000FF, blau)", {},
+     ReadColour<&ChartRequest::morningColour>},
+    {"--evening-colour", "RRGGBB", "Farbe der Abendkurve (Vorgabe 00FF00, grün)", {},
+     ReadColour<&ChartRequest::eveningColour>},
+};
+
+bool EndsWithNoCase(std::string_view text, std::string_view ending)
+{
+    return text.size() >= ending.size()
+           && std::equal(ending.begin(), ending.end(), text.end() - std::ptrdiff_t(ending.size()), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+              });
+}
+
+// The image format from the ending of the output file, which must be given.
+std::optional<CliError> ReadImageFormat(ChartRequest& request)
+{
+    if (!request.table.outputPath)
+        return BadInput("Die Option --output fehlt: \"crepulo-cli chart\" schreibt ein Bild in eine Datei "
+                        "(.png oder .svg).");
+    const std::string& path = *request.table.outputPath;
+    if (EndsWithNoCase(path, ".png"))
+        request.format = ChartImageFormat::Png;
+    else if (EndsWithNoCase(path, ".svg"))
+        request.format = ChartImageFormat::Svg;
+    else
+        return BadInput("Unbekanntes Bildformat für \"" + path + "\": der Dateiname muss auf .png oder .svg enden.");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const Option<ChartRequest>> ChartOptions()
+{
+    return kChartOptions;
+}
+
+ArgumentsRead ReadChartArguments(const std::vector<std::string>& args, ChartRequest& request)
+{
+    std::vector<OptionName> names;
+    AddOptionNames(TableOptions(), names);
+    AddOptionNames(ChartOptions(), names);
+    ArgumentsRead read = ReadOptionTexts("chart", names, args);
+    if (read.help || read.error)
+        return read;
+    read.error = ApplyOptions(TableOptions(), read, request.table);
+    if (!read.error)
+        read.error = ApplyOptions(ChartOptions(), read, request);
+    if (!read.error)
+        read.error = ReadImageFormat(request);
+    return read;
+}
+
+std::optional<int> StartChartCommand(const std::vector<std::string>& args, ChartRequest& request)
+{
+    request.table = DefaultTableRequest(CurrentUtcYear());
+    return HelpOrFault(ReadChartArguments(args, request), ChartHelp);
+}

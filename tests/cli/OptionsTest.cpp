@@ -1,0 +1,233 @@
+// The option reading of crepulo-cli in-process: what the arguments become, and
+// the messages of refused input.
+
+#include "cli/HelpTexts.h"
+#include "cli/TableOptions.h"
+#include "locations/Locations.h"
+#ifdef CREPULO_CLI_CHART
+#include "cli/ChartOptions.h"
+#include "cli/PaintHelper.h"
+#endif
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ArgumentsRead ReadTable(const std::vector<std::string>& args, TableRequest& request)
+{
+    request = DefaultTableRequest(2009);
+    return ReadTableArguments(args, request);
+}
+
+TEST(CliOptions, DefaultsAreTheDialogsStartUpValues)
+{
+    const TableRequest request = DefaultTableRequest(2009);
+    const PlaceCoordinates plz46 = PlaceCoordinatesOf(PlaceRow(0, 46));
+    EXPECT_EQ(std::string(CountryName(request.country)), "Deutschland");
+    EXPECT_EQ(std::string(PlaceName(PlaceRow(request.country, request.placePosition))), "PLZ=46");
+    EXPECT_EQ(request.input.longitude, plz46.longitude);
+    EXPECT_EQ(request.input.latitude, plz46.latitude);
+    EXPECT_EQ(request.input.timeZone, plz46.timeZone);
+    EXPECT_TRUE(request.input.summerTime);
+    EXPECT_EQ(request.input.period, Period::Year);
+    EXPECT_EQ(request.input.year, 2009);
+    EXPECT_EQ(request.input.morningOffsetMinutes, 0);
+    EXPECT_EQ(request.input.eveningOffsetMinutes, 0);
+    EXPECT_EQ(request.input.notBefore, (ClockTime{0, 0}));
+    EXPECT_EQ(request.input.notAfter, (ClockTime{23, 59}));
+    EXPECT_FALSE(request.outputPath);
+}
+
+// The default year was the current UTC year as it stood, outside the years
+// 1900..2099 that the dialog's year list offers and --year accepts.
+TEST(CliOptions, DefaultYearKeepsTheDialogsYearBound)
+{
+    EXPECT_EQ(DefaultTableRequest(2026).input.year, 2026);
+    EXPECT_EQ(DefaultTableRequest(2100).input.year, 2099);
+    EXPECT_EQ(DefaultTableRequest(30000).input.year, 2099);
+    EXPECT_EQ(DefaultTableRequest(1899).input.year, 1900);
+}
+
+// "crepulo-cli table --output -h" printed the help instead of writing "-h".
+TEST(CliOptions, OutputNamedDashHIsAFileNotHelp)
+{
+    TableRequest request;
+    const ArgumentsRead read = ReadTable({"--output", "-h"}, request);
+    EXPECT_FALSE(read.help);
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(request.outputPath, "-h");
+}
+
+TEST(CliOptions, ValuesAreReadIntoTheRequest)
+{
+    TableRequest request;
+    ArgumentsRead read = ReadTable({"--country", "Österreich", "--place=Wien", "--year", "2012", "--month", "2",
+                                    "--day", "29", "--no-summer-time", "--morning-offset", "-15", "--not-before",
+                                    "6:30", "--evening-offset=+10", "--not-after", "21:05", "--output", "t.txt"},
+                                   request);
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_EQ(request.country, 15);
+    EXPECT_EQ(std::string(PlaceName(PlaceRow(15, request.placePosition))), "Wien");
+    EXPECT_EQ(request.input.longitude, 16);
+    EXPECT_EQ(request.input.latitude, 48);
+    EXPECT_EQ(request.input.period, Period::Day);
+    EXPECT_EQ(request.input.year, 2012);
+    EXPECT_EQ(request.input.month, 2);
+    EXPECT_EQ(request.input.day, 29);
+    EXPECT_FALSE(request.input.summerTime);
+    EXPECT_EQ(request.input.morningOffsetMinutes, -15);
+    EXPECT_EQ(request.input.notBefore, (ClockTime{6, 30}));
+    EXPECT_EQ(request.input.eveningOffsetMinutes, 10);
+    EXPECT_EQ(request.input.notAfter, (ClockTime{21, 5}));
+    EXPECT_EQ(request.outputPath, "t.txt");
+
+    // Typed coordinates count in whole degrees as the dialog's fields give them,
+    // over the place, whatever the order of the options.
+    read = ReadTable({"--latitude", "51.9999", "--longitude", "-0.750", "--country", "England", "--timezone", "0"},
+                     request);
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_EQ(request.input.latitude, 52);  // shown as 52.000
+    EXPECT_EQ(request.input.longitude, 0);
+    EXPECT_EQ(request.input.timeZone, 0);
+    EXPECT_EQ(request.input.period, Period::Year);
+}
+
+struct BadCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // the whole message
+};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+const BadCase kBadCases[] = {
+    {"Unknown", {"--colour", "red"}, "Unbekannte Option --colour. \"crepulo-cli table --help\" zeigt die Optionen."},
+    {"NoOption", {"2009"}, "Unbekannte Option 2009. \"crepulo-cli table --help\" zeigt die Optionen."},
+    {"FlagWithValue", {"--no-summer-time=1"},
+     "Unbekannte Option --no-summer-time=1. \"crepulo-cli table --help\" zeigt die Optionen."},
+    {"LastWithoutValue", {"--year"}, "Der Option --year fehlt ihr Wert."},
+    {"OptionInPlaceOfValue", {"--year", "--month", "3"}, "Der Option --year fehlt ihr Wert."},
+    {"EmptyOutput", {"--output="}, "Der Option --output fehlt ihr Wert."},
+    {"ValueTwice", {"--year=2009", "--year", "2010"}, "Die Option --year ist mehrfach angegeben."},
+    {"YearRange", {"--year", "2100"}, "Es dürfen nur Jahre zwischen \"1900\" und \"2099\" eingegeben werden."},
+    {"MonthRange", {"--month", "0"}, "Es dürfen nur Monate zwischen \"1\" und \"12\" eingegeben werden."},
+    {"DayOfFebruary", {"--year", "2012", "--month", "2", "--day", "30"},
+     "Es dürfen nur Tage zwischen \"1\" und \"29\" eingegeben werden."},
+    {"DayWithoutMonth", {"--day", "3"}, "Die Option --day braucht auch --month."},
+    {"TimeZoneRange", {"--timezone", "-13"}, "Es dürfen nur Werte zwischen \"-12\" und \"12\" eingegeben werden."},
+    {"LatitudeRange", {"--latitude", "90.001"}, "Es dürfen nur Werte zwischen \"-90\" und \"90\" eingegeben werden."},
+    {"LongitudeComma", {"--longitude", "6,5"}, "Ungültige Zahl für --longitude: \"6,5\"."},
+    {"OffsetNotWhole", {"--evening-offset", "1.5"}, "Ungültige Zahl für --evening-offset: \"1.5\"."},
+    {"HourRange", {"--not-after", "24:00"}, "Es dürfen nur Werte zwischen \"0\" und \"23\" eingegeben werden."},
+    {"MinuteRange", {"--not-before", "6:60"}, "Es dürfen nur Werte zwischen \"0\" und \"59\" eingegeben werden."},
+    {"ClockText", {"--not-before", "6.30"}, "Ungültige Uhrzeit für --not-before: \"6.30\" (erwartet HH:MM)."},
+    {"Country", {"--country", "Atlantis"}, "Unbekanntes Land \"Atlantis\". \"crepulo-cli places\" listet die Länder."},
+    {"Place", {"--country", "15", "--place", "Berlin"},
+     "Unbekannter Ort \"Berlin\" in \"Österreich\". \"crepulo-cli places --country 15\" listet die Orte."},
+};
+class CliOptionsRefuse : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CliOptionsRefuse, WithTheMessage)
+{
+    const BadCase& c = GetParam();
+    TableRequest request;
+    const ArgumentsRead read = ReadTable(c.args, request);
+    EXPECT_FALSE(read.help);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->exitCode, kExitBadInput);
+    EXPECT_EQ(read.error->message, c.message);
+}
+INSTANTIATE_TEST_SUITE_P(Cli, CliOptionsRefuse, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliOptions, HelpStandsInThePlaceOfAnOption)
+{
+    TableRequest request;
+    EXPECT_TRUE(ReadTable({"--year", "2009", "-h"}, request).help);
+    EXPECT_TRUE(ReadTable({"--bogus", "--help"}, request).help);  // over the fault
+    EXPECT_TRUE(ReadTable({"--output", "--help"}, request).help);
+    EXPECT_FALSE(ReadTable({"--morning-offset", "-h"}, request).help);
+    EXPECT_FALSE(ReadTable({"--output=--help"}, request).help);
+    EXPECT_EQ(request.outputPath, "--help");
+}
+
+TEST(CliOptions, FlagsMayStandTwice)
+{
+    TableRequest request;
+    EXPECT_FALSE(ReadTable({"--no-summer-time", "--no-summer-time"}, request).error);
+    EXPECT_FALSE(request.input.summerTime);
+}
+
+TEST(CliOptions, HelpLinesComeFromTheOptionTable)
+{
+    const std::string help = TableHelp();
+    EXPECT_NE(help.find("\n  --timezone STUNDEN    Zeitzone, -12 bis 12 Stunden vor UTC (ohne Sommerzeit)\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n  --year JAHR           Jahr, 1900 bis 2099; Vorgabe: das laufende Jahr (UTC)\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("\n                        Vorgabe: Deutschland\n"), std::string::npos);
+    EXPECT_NE(help.find("\n  --no-summer-time      ohne Sommer-Winterzeit rechnen\n"), std::string::npos);
+    EXPECT_EQ(help.substr(help.size() - 36), "  --help                diese Hilfe\n");
+    for (const Option<TableRequest>& option : TableOptions())
+        EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos) << option.name;
+}
+
+#ifdef CREPULO_CLI_CHART
+ArgumentsRead ReadChart(const std::vector<std::string>& args, ChartRequest& request)
+{
+    request = ChartRequest{};
+    request.table = DefaultTableRequest(2009);
+    return ReadChartArguments(args, request);
+}
+
+TEST(ChartOptions, ReadsTheCurvesColoursAndFormat)
+{
+    ChartRequest request;
+    ArgumentsRead read = ReadChart({"--grid", "--no-morning", "--evening-colour", "#0080fF", "--month", "6",
+                                    "--output", "Juni.SVG"},
+                                   request);
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_TRUE(request.grid);
+    EXPECT_FALSE(request.showMorning);
+    EXPECT_TRUE(request.showEvening);
+    EXPECT_EQ(request.morningColour, kMorningStartColour);
+    EXPECT_EQ(request.eveningColour, MakeColour(0x00, 0x80, 0xFF));
+    EXPECT_EQ(request.format, ChartImageFormat::Svg);
+    EXPECT_EQ(request.table.input.period, Period::Month);
+
+    read = ReadChart({"--output", "-h.png"}, request);
+    EXPECT_FALSE(read.help);
+    EXPECT_EQ(request.format, ChartImageFormat::Png);
+}
+
+TEST(ChartOptions, RefusesBadColoursAndFiles)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--morning-colour", "0x00FF", "--output", "b.png"},
+         "Ungültige Farbe für --morning-colour: \"0x00FF\" (erwartet RRGGBB in Hexadezimalziffern, z. B. 0000FF "
+         "für Blau)."},
+        {{"--evening-colour=-0FFFF", "--output", "b.png"}, "Ungültige Farbe für --evening-colour: \"-0FFFF\""},
+        {{"--morning-colour", "--output", "b.png"}, "Der Option --morning-colour fehlt ihr Wert."},
+        {{"--grid=1", "--output", "b.png"}, "Unbekannte Option --grid=1. \"crepulo-cli chart --help\""},
+        {{"--grid"}, "Die Option --output fehlt: \"crepulo-cli chart\" schreibt ein Bild"},
+        {{"--output", "b.jpg"}, "Unbekanntes Bildformat für \"b.jpg\""},
+    };
+    for (const auto& [args, message] : cases) {
+        ChartRequest request;
+        const ArgumentsRead read = ReadChart(args, request);
+        ASSERT_TRUE(read.error) << args.front();
+        EXPECT_EQ(read.error->message.rfind(message, 0), 0u) << read.error->message;
+    }
+}
+
+TEST(PaintHelper, LiesInTheProgramFolderOrBesideCrepuloCli)
+{
+    const std::vector<std::filesystem::path> places = PaintHelperPlaces("/opt/crepulo/bin/crepulo-cli");
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places.front().lexically_normal().string().rfind("/opt/crepulo/", 0), 0u) << places.front();
+    EXPECT_EQ(places.front().filename(), "crepulo-cli-paint");
+    EXPECT_EQ(places.back(), "/opt/crepulo/bin/crepulo-cli-paint");
+}
+#endif
+
+} // namespace
