@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
-# The caller's locale (none, C, C.UTF-8, de_DE.UTF-8...) is left as it is: the
-# tests set the locale they test, and the Windows stage gives Wine its own.
+# One locale for everything, whatever the caller's (none, C, C.UTF-8,
+# de_DE.UTF-8...): the tests set the locales they test themselves (the dialog
+# tests the German one), and the Windows stage gives Wine an environment of its own.
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 
 echo "== Normal build (build/)"
 scripts/setup.sh build
