@@ -9,6 +9,7 @@
 #include "core/StartUpValues.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 #include "schedule/RowRules.h"
 
 #include <QAccessible>
@@ -576,16 +577,10 @@ void CTwilightDlg::OnSaveTable()
     if (!path)
         return;
     const std::string pathUtf8 = path->toStdString();
-    switch (WriteTableFile(pathUtf8, ExportTableBytes(TableRows()))) {
-    case WriteStatus::Written:
-        break;
-    case WriteStatus::OpenFailed:
-        m_prompts->ShowMessage(FromUtf8(OpenFailedMessage(pathUtf8)), QStringLiteral("Fehler..."), MessageKind::Error);
-        break;
-    case WriteStatus::WriteFailed:
-        m_prompts->ShowMessage(FromUtf8(WriteFailedMessage(pathUtf8)), QStringLiteral("Fehler..."), MessageKind::Error);
-        break;
-    }
+    const SaveResult saved = WriteFileReplacing(pathUtf8, ExportTableBytes(TableRows()));
+    if (saved != SaveResult::Written)
+        m_prompts->ShowMessage(FromUtf8(SaveFailureMessage(saved, pathUtf8, "die Tabelle")), QStringLiteral("Fehler..."),
+                               MessageKind::Error);
 }
 
 void CTwilightDlg::FillDayList(int year, int month)

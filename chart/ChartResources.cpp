@@ -1,9 +1,16 @@
 #include "chart/ChartResources.h"
 
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#ifndef CREPULO_FONT_DIR
+#define CREPULO_FONT_DIR "/usr/share/fonts/truetype/liberation2"
+#endif
 
 QColor ToQColor(COLORREF colour)
 {
@@ -93,7 +100,120 @@ int SlotOfKind(int kind)
     }
 }
 
+// The four styles, so that bold and italic text is drawn from its own file
+// rather than made up from the regular one.
+constexpr const char* kPinnedSansFiles[] = {
+    "LiberationSans-Regular.ttf",
+    "LiberationSans-Bold.ttf",
+    "LiberationSans-Italic.ttf",
+    "LiberationSans-BoldItalic.ttf",
+};
+constexpr char kPinnedSansName[] = "Liberation Sans";
+
+struct PinnedSans
+{
+    QString family;               // as a QFont is given it
+    QString styleNames[2][2];     // [bold][italic]: the files' own style names, empty without the file
+};
+
+bool IsBold(int weight)
+{
+    return weight >= QFont::DemiBold;
+}
+
+bool IsItalic(QFont::Style style)
+{
+    return style != QFont::StyleNormal;
+}
+
+// `font` under the pinned family and the style name of our file for its
+// weight and slant: the style name picks our file even where another font of
+// the same family and foundry offers that weight under another style name.
+QFont PinnedFont(const PinnedSans& pinned, QFont font)
+{
+    font.setFamilies(QStringList{pinned.family});
+    const QString& styleName = pinned.styleNames[IsBold(font.weight())][IsItalic(font.style())];
+    if (!styleName.isEmpty())
+        font.setStyleName(styleName);
+    return font;
+}
+
+// Whether Qt draws the font of `file` with exactly that file: the same 'head'
+// table (it carries the file's checksum and dates, so another build of the face
+// differs).
+bool DrawsWithFile(const PinnedSans& pinned, const QRawFont& file)
+{
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::Weight(file.weight()));
+    font.setStyle(file.style());
+    return QRawFont::fromFont(PinnedFont(pinned, font), QFontDatabase::Latin).fontTable("head") == file.fontTable("head");
+}
+
+PinnedSans RegisterPinnedSans()
+{
+    // Among fonts of one family, foundry and style name Qt draws with the one
+    // registered last. The system's fonts are registered when the database is
+    // first filled; filled after our files were added, it lists both in an
+    // order of its own. So it is filled first, and ours come last.
+    QFontDatabase::families();
+
+    PinnedSans pinned{QString::fromLatin1(kPinnedSansName), {}};
+    std::vector<QRawFont> files;
+    for (const char* name : kPinnedSansFiles) {
+        const QString path = QStringLiteral(CREPULO_FONT_DIR "/") + QLatin1String(name);
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        const QRawFont file(path, 12);
+        if (families.isEmpty() || !file.isValid())
+            continue;
+        pinned.family = families.first();
+        pinned.styleNames[IsBold(file.weight())][IsItalic(file.style())] = file.styleName();
+        files.push_back(file);
+    }
+    if (files.empty())
+        return pinned;
+
+    // Other fonts may carry the same family name (an older Liberation, a
+    // renamed face). Within our foundry ours were registered last; between
+    // foundries Qt takes the first it lists. So the family alone is taken when
+    // it draws with our files, otherwise the family with the foundry that does.
+    QStringList candidates{pinned.family};
+    const QString withFoundry = pinned.family + QStringLiteral(" [");
+    for (const QString& listed : QFontDatabase::families()) {
+        if (listed.startsWith(withFoundry))
+            candidates.append(listed);
+    }
+    for (const QString& candidate : candidates) {
+        PinnedSans trial = pinned;
+        trial.family = candidate;
+        if (std::all_of(files.begin(), files.end(), [&](const QRawFont& file) { return DrawsWithFile(trial, file); }))
+            return trial;
+    }
+    return pinned;
+}
+
+const PinnedSans& Pinned()
+{
+    static const PinnedSans pinned = RegisterPinnedSans();
+    return pinned;
+}
+
 } // namespace
+
+QString PinnedSansFamily()
+{
+    return Pinned().family;
+}
+
+QFont DrawnFont(const QFont& font)
+{
+    const QStringList families = font.families();
+    const auto names = [&](const char* face) { return families.first().compare(QLatin1String(face), Qt::CaseInsensitive) == 0; };
+    if (families.size() != 1 || !(names("Arial") || names("Helvetica")))
+        return font;
+    return PinnedFont(Pinned(), font);
+}
 
 CChartBrush::CChartBrush() : m_brush(ToQColor(0), Qt::SolidPattern), m_nCreated(1) {}
 

@@ -95,6 +95,23 @@ private:
     long m_nCustomCreated = 0;
 };
 
+// The sans-serif face that the chart and the dialogs draw their text with:
+// Liberation Sans, made to the metrics of Arial and Helvetica, from the very
+// files that fonts-liberation2 installs (CREPULO_FONT_DIR), registered with the
+// application. Neither the machine's choice for "Arial" or "Helvetica" (Nimbus
+// Sans, DejaVu Sans, a real Arial...) nor another font that calls itself
+// Liberation Sans decides the pixels. Returns the name to give a QFont (the
+// family, with its foundry in brackets where another foundry offers the same
+// family). Without those files: "Liberation Sans" as the system offers it.
+// Needs a QGuiApplication; the files are registered at the first call.
+QString PinnedSansFamily();
+
+// `font` as it is drawn: the faces "Arial" and "Helvetica", which the chart
+// asks for, become the pinned sans-serif face, asked for by the style name of
+// its file for the font's weight and slant; every other attribute, and every
+// other face, stays as it is.
+QFont DrawnFont(const QFont& font);
+
 // Built in this order at start-up and torn down in reverse order at exit.
 extern CChartBrush g_chartBrush;
 extern CChartFonts g_chartFonts;

@@ -115,7 +115,7 @@ void DrawLabel(QPainter* dc, QString text, PixelRect* rect, const QFont* font, C
     const QBrush& fill = brush != nullptr ? *brush : *g_chartBrush.GetBrush(0x000001);
     if (options & kLabelFrame)
         FrameRect(*dc, *rect, fill);
-    const QFont& useFont = font != nullptr ? *font : *g_chartFonts.GetFont(0, 0, 0, QString());
+    const QFont useFont = DrawnFont(font != nullptr ? *font : *g_chartFonts.GetFont(0, 0, 0, QString()));
 
     if (options & kLabelShadow) {
         PixelRect shadowRect = Moved(*rect, 2, 2);

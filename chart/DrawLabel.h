@@ -47,7 +47,8 @@ inline constexpr int kLabelFrame = 2;   // a one-pixel frame with the fill brush
 // Measures or draws `text` in `rect`.
 // - Nothing happens without a painter or a rectangle.
 // - The fill brush is `brush`, or without one the brush holder's brush for
-//   colour 0x000001; the font is `font`, or without one the custom font as it is.
+//   colour 0x000001; the font is `font`, or without one the custom font as it
+//   is; "Arial" and "Helvetica" are drawn with the pinned face (DrawnFont).
 // - With DT_CALCRECT in `format` nothing is drawn: `rect` keeps left and top and
 //   gets right and bottom so that it just holds the text (the widest line and
 //   one font height per line). Otherwise the text is drawn into `rect` with the

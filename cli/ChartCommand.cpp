@@ -2,7 +2,7 @@
 
 #include "chart/ChartPainter.h"
 #include "cli/Output.h"
-#include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -97,15 +97,10 @@ int PaintChartCommand(const std::vector<std::string>& args)
         PrintError("Das Bild \"" + path + "\" konnte nicht erzeugt werden.");
         return kExitFileError;
     }
-    switch (WriteTableFile(path, bytes)) {
-    case WriteStatus::Written:
-        return kExitOk;
-    case WriteStatus::OpenFailed:
-        PrintError(OpenFailedMessage(path));
-        return kExitFileError;
-    case WriteStatus::WriteFailed:
-        PrintError("Konnte \"" + path + "\" nicht vollständig schreiben; das Bild wurde nicht gespeichert.");
+    const SaveResult saved = WriteFileReplacing(path, bytes);
+    if (saved != SaveResult::Written) {
+        PrintError(SaveFailureMessage(saved, path, "das Bild"));
         return kExitFileError;
     }
-    return kExitFileError;
+    return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include "cli/TableOptions.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 #ifdef CREPULO_CLI_CHART
 #include "cli/ChartOptions.h"
 #include "cli/PaintHelper.h"
@@ -51,17 +52,12 @@ int RunTableCommand(const std::vector<std::string>& args)
     const std::string bytes = ExportTableBytes(BuildRows(request.input, calc));
     if (!request.outputPath)
         return WriteToStdout(bytes) ? kExitOk : kExitFileError;
-    switch (WriteTableFile(*request.outputPath, bytes)) {
-    case WriteStatus::Written:
-        return kExitOk;
-    case WriteStatus::OpenFailed:
-        PrintError(OpenFailedMessage(*request.outputPath));
-        return kExitFileError;
-    case WriteStatus::WriteFailed:
-        PrintError(WriteFailedMessage(*request.outputPath));
+    const SaveResult saved = WriteFileReplacing(*request.outputPath, bytes);
+    if (saved != SaveResult::Written) {
+        PrintError(SaveFailureMessage(saved, *request.outputPath, "die Tabelle"));
         return kExitFileError;
     }
-    return kExitFileError;
+    return kExitOk;
 }
 
 int RunPlacesCommand(const std::vector<std::string>& args)

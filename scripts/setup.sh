@@ -11,6 +11,9 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb xauth locales
+    # Not needed by the program: fonts that many machines have and that would
+    # take "Helvetica" and the sans-serif default, so the tests always meet them.
+    fonts-urw-base35 fonts-dejavu-core
     clang-14 libclang-rt-14-dev
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
     poppler-utils python3-icalendar python3-jsonschema

@@ -73,26 +73,32 @@ if [ -z "$wine" ]; then
     exit 3
 fi
 
-# A prefix and a home folder of our own inside the build folder (Wine writes
-# menu and file-type folders into the home); no display, no Mono or Gecko
-# installer, no menu entries, no debug chatter.
-export WINEPREFIX=$root/$build_dir/wine-prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
+# Wine runs in an environment of its own, built here from nothing, so that
+# nothing of the caller's reaches it. Above all the locale: Wine turns the Unix
+# command line into the program's UTF-16 arguments, and Windows file names
+# into Unix ones, through the code set of the Unix locale. Under no locale (a
+# fresh root, a container) that code set is ASCII, and "Österreich" arrives as
+# "C\x16sterreich", a file "Ä.txt" cannot be made. A real Windows hands the
+# program UTF-16 directly; C.UTF-8 (always there on Debian) gives the same here.
+# Also: a prefix and a home folder of our own inside the build folder (Wine
+# writes menu and file-type folders into the home); no display, no Mono or
+# Gecko installer, no menu entries, no debug chatter.
+wine_prefix=$root/$build_dir/wine-prefix
 wine_home=$root/$build_dir/wine-home
 mkdir -p "$wine_home"
 in_wine_home() {
-    HOME=$wine_home XDG_CONFIG_HOME=$wine_home/.config XDG_DATA_HOME=$wine_home/.local/share \
-        XDG_CACHE_HOME=$wine_home/.cache "$@"
+    env -i PATH=/usr/local/bin:/usr/bin:/bin LC_ALL=C.UTF-8 \
+        HOME="$wine_home" XDG_CONFIG_HOME="$wine_home/.config" XDG_DATA_HOME="$wine_home/.local/share" \
+        XDG_CACHE_HOME="$wine_home/.cache" \
+        WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
 }
 stop_wineserver() {
     if [ -n "$wineserver" ]; then in_wine_home "$wineserver" -k 2>/dev/null || true; fi
 }
 trap stop_wineserver EXIT
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$wine_prefix/system.reg" ]; then
     echo "== Creating the Wine prefix ($build_dir/wine-prefix/)"
     in_wine_home timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || {
         echo "FAILED: the Wine prefix could not be created" >&2
@@ -183,6 +189,28 @@ compare table --help
 compare table --country Atlantis --year 2009
 compare table --year 2009 --month 2 --day 30
 compare table --year 2009 --output "kein Ordner/Tabelle.txt"
+
+# Umlauts whatever the caller's locale: without a locale of its own for Wine
+# the Windows program received "Österreich" mangled and could not make
+# "Ä.txt" under no locale or LANG=C, as on a fresh machine. Each run below
+# gives the caller another locale; the Windows program must not notice.
+echo "== Umlauts in arguments and file names under every locale of the caller"
+for caller_locale in none C C.UTF-8 de_DE.UTF-8; do
+    if ! (
+        unset LANG LANGUAGE
+        for v in $(compgen -e); do case $v in LC_*) unset "$v" ;; esac; done
+        if [ "$caller_locale" != none ]; then export LANG=$caller_locale; fi
+        before=$failures
+        echo "-- caller's locale: $caller_locale"
+        compare places --country Österreich
+        compare table --country Österreich --place Wien --year 2009 --output "Wien Österreich Ä.txt" \
+            -- "Wien Österreich Ä.txt"
+        [ "$failures" = "$before" ]
+    ); then
+        failures=$((failures + 1))
+    fi
+    case_number=$((case_number + 2))
+done
 
 # Every place of the gazetteer once, each in another year between 1900 and
 # 2099, every third without summer time: different solar arithmetic (sine,

@@ -6,6 +6,7 @@
 #include "chart/YearSheet.h"
 #include "cli/CliOptions.h"
 #include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 #include "schedule/FieldRules.h"
 
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     const QString date = qEnvironmentVariable("CREPULO_SHEET_DATE", QStringLiteral("2024-05-01"));
     input.createdOn = QDate::fromString(date, Qt::ISODate);
     const std::string pdf = SheetPdfBytes(input);
-    if (pdf.empty() || WriteTableFile(*request.outputPath, pdf) != WriteStatus::Written) {
+    if (pdf.empty() || WriteFileReplacing(*request.outputPath, pdf) != SaveResult::Written) {
         std::fprintf(stderr, "Konnte \"%s\" nicht schreiben.\n", request.outputPath->c_str());
         return 1;
     }

@@ -134,8 +134,7 @@ TEST_F(SaveTable, AFullDeviceShowsTheWriteError)
     prompts.saveAnswer = QStringLiteral("/dev/full");
     Save();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith("Konnte \"/dev/full\" nicht"));
-    EXPECT_NE(prompts.messages[0].text, "Konnte \"/dev/full\" nicht zum schreiben öffnen.");
+    EXPECT_EQ(prompts.messages[0].text, "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig.");
     EXPECT_EQ(prompts.messages[0].caption, "Fehler...");
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
 }

@@ -179,7 +179,7 @@ TEST(ChartTimeScale, NumbersZeroToTwentyRightOfTheirTicks)
     for (std::size_t i = 2; i < labels.size(); ++i) {
         const RecordedText& label = labels[i];
         SCOPED_TRACE(label.text.toStdString());
-        EXPECT_EQ(label.font.family(), "Helvetica");
+        EXPECT_EQ(label.font.family(), PinnedSansFamily());  // "Helvetica", drawn with the pinned face
         EXPECT_EQ(label.font.pixelSize(), 10);
         const QFontMetrics metrics(label.font);
         const int hour = label.text.toInt();

@@ -3,7 +3,9 @@
 
 #include "chart/ChartResources.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -154,16 +156,33 @@ TEST(ChartFonts, HeldFontsTakeNothingFromThePaintersFont)
     EXPECT_EQ(large.resolve(widgetFont), large);
 }
 
-TEST(ChartFonts, FaceNamesResolveToInstalledFonts)
+// The faces the chart asks for are drawn from the Liberation Sans files the
+// program registers, whatever the machine would make of the names.
+TEST(ChartFonts, ArialAndHelveticaAreDrawnFromTheLiberationSansFiles)
 {
-    // Arial and Helvetica need metric-compatible faces (fonts-liberation2) for
-    // the labels to have the widths they were laid out for.
-    CChartFonts holder;
-    const QFontInfo helvetica(*holder.GetFont(6, -10, 400, "Helvetica"));
-    EXPECT_TRUE(helvetica.family().contains("Liberation Sans") || helvetica.family() == "Helvetica"
-                || helvetica.family() == "Arial")
-        << helvetica.family().toStdString();
-    EXPECT_EQ(helvetica.pixelSize(), 10);
+    struct Case
+    {
+        const char* face;
+        int weight;
+        const char* file;
+    };
+    for (const Case& c : {Case{"Helvetica", FW_NORMAL, "LiberationSans-Regular.ttf"},
+                          Case{"Arial", FW_BOLD, "LiberationSans-Bold.ttf"},
+                          Case{"helvetica", FW_BOLD, "LiberationSans-Bold.ttf"}}) {
+        CChartFonts holder;
+        const QFont drawn = DrawnFont(*holder.GetFont(6, -10, c.weight, c.face));
+        EXPECT_EQ(drawn.pixelSize(), 10) << c.face;
+        EXPECT_EQ(drawn.weight(), c.weight) << c.face;
+        const QRawFont file(QStringLiteral(CREPULO_FONT_DIR "/") + c.file, 10);
+        ASSERT_TRUE(file.isValid()) << c.file;
+        EXPECT_EQ(QRawFont::fromFont(drawn, QFontDatabase::Latin).fontTable("head"), file.fontTable("head"))
+            << c.face << " " << c.weight << " is not drawn from " << c.file;
+    }
+    // Any other face is left to the system.
+    QFont times;
+    times.setFamilies(QStringList{"Times"});
+    times.setPixelSize(10);
+    EXPECT_EQ(DrawnFont(times), times);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(DrawLabelTest, CalcRectFitsTheTextAndDrawsNothing)
 {
     PixelRect rect{20, 10, 0, 0};
     DrawLabel(&painter, "Datum", &rect, &font, 0, &brush, OPAQUE, DT_CALCRECT, kLabelFrame | kLabelShadow);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(DrawnFont(font));  // Helvetica is drawn with the pinned face
     EXPECT_EQ(rect.left, 20);
     EXPECT_EQ(rect.top, 10);
     EXPECT_EQ(rect.right, 20 + metrics.horizontalAdvance("Datum"));
@@ -63,7 +63,7 @@ TEST_F(DrawLabelTest, TwoLinesAreTwoFontHeights)
 {
     PixelRect rect{0, 0, 0, 0};
     DrawLabel(&painter, "Uhr\r\nDatum", &rect, &font, 0, nullptr, TRANSPARENT, DT_CALCRECT, 0);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(DrawnFont(font));  // Helvetica is drawn with the pinned face
     EXPECT_EQ(rect.right, metrics.horizontalAdvance("Datum"));
     EXPECT_EQ(rect.bottom, 2 * metrics.height());
 }
