@@ -46,7 +46,9 @@ QString MonthName(int month)
 QFont SheetFont(double points, bool bold = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans")});
+    // The chart's own face, from the very files the package depends on, so
+    // that a PDF never embeds a look-alike the machine happens to offer.
+    font.setFamilies({PinnedSansFamily()});
     font.setStyleHint(QFont::SansSerif, QFont::PreferOutline);
     // Unhinted, so that what is measured here is what a PDF or a printer shows.
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -175,7 +175,8 @@ TEST_P(SheetPdf, PopplerReadsEveryRowAndTheFingerprint)
     const QRectF chart = layout.pages.front().chart->rect;
     const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
     auto points = [&](double units, double originPoints, double spare) {
-        return std::to_string(units / kSheetUnitsPerPoint + originPoints + spare);
+        // With a point whatever the process locale (std::to_string follows it).
+        return QString::number(units / kSheetUnitsPerPoint + originPoints + spare, 'f', 6).toStdString();
     };
     const ChildRun run = RunChild(
         "/usr/bin/python3",
