@@ -168,6 +168,8 @@ std::optional<UtcMinute> ToUtc(const ScheduleInput& input, const TableDate& date
                      minuteOfDay % 60};
 }
 
+} // namespace
+
 // ---- JSON ----------------------------------------------------------------
 
 std::string JsonString(std::string_view text)
@@ -209,6 +211,8 @@ std::string JsonString(std::string_view text)
     out += '"';
     return out;
 }
+
+namespace {
 
 const char* PeriodName(Period period)
 {

@@ -92,6 +92,10 @@ std::string SuggestedExportName(std::string_view countryText, std::string_view p
 // (quoted only if a text holds a comma, a quote or a line break).
 std::string CsvBytes(const std::vector<ScheduleRow>& rows);
 
+// A JSON string literal: quoted, with '"', '\\' and control characters
+// escaped; UTF-8 passes unchanged and malformed bytes become U+FFFD.
+std::string JsonString(std::string_view text);
+
 // One JSON object (UTF-8, LF line ends) with "format", "version", "inputs"
 // and "rows"; the layout is described in docs/crepulo-table.schema.json.
 std::string JsonBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows);

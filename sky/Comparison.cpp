@@ -1,5 +1,7 @@
 #include "sky/Comparison.h"
 
+#include "schedule/Formats.h"
+#include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
 #include <algorithm>
@@ -95,7 +97,7 @@ std::string SummaryLine(const char* name, const DifferenceSummary& s)
 
 std::string JsonTime(std::optional<int> seconds)
 {
-    return seconds ? sky::JsonString(sky::FormatClockSeconds(*seconds)) : "null";
+    return seconds ? JsonString(sky::FormatClockSeconds(*seconds)) : "null";
 }
 
 std::string JsonTenths(std::optional<int> tenths)
@@ -151,7 +153,7 @@ std::string ComparisonText(const Comparison& c)
     const SkyInput& in = c.input;
     std::string text = "Vergleich mit der wahren bürgerlichen Dämmerung (Sonnenmitte 6° unter dem Horizont, "
                        "ohne Lichtbrechung)\n";
-    text += "Ort: Länge " + sky::FormatFixed(in.longitude, 3) + "°, Breite " + sky::FormatFixed(in.latitude, 3)
+    text += "Ort: Länge " + FormatThreeDecimals(in.longitude) + "°, Breite " + FormatThreeDecimals(in.latitude)
             + "°, Zeitzone " + std::to_string(in.table.timeZone) + ", Sommerzeit "
             + (in.table.summerTime ? "ein" : "aus") + "; die Tabelle rechnet mit Länge "
             + std::to_string(in.table.longitude) + "°, Breite " + std::to_string(in.table.latitude) + "°.\n";
@@ -186,10 +188,10 @@ std::string ComparisonJson(const Comparison& c)
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
         const ComparisonRow& r = c.rows[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"date\": " + sky::JsonString(r.date) + ", \"morning\": " + sky::JsonString(r.morning)
+        json += "    {\"date\": " + JsonString(r.date) + ", \"morning\": " + JsonString(r.morning)
                 + ", \"trueMorning\": " + JsonTime(r.trueMorningSeconds)
                 + ", \"morningDifference\": " + JsonTenths(r.morningDifferenceTenths)
-                + ", \"evening\": " + sky::JsonString(r.evening) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
+                + ", \"evening\": " + JsonString(r.evening) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
                 + ", \"eveningDifference\": " + JsonTenths(r.eveningDifferenceTenths) + "}";
     }
     json += c.rows.empty() ? "],\n" : "\n  ],\n";

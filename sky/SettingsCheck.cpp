@@ -1,5 +1,7 @@
 #include "sky/SettingsCheck.h"
 
+#include "schedule/Formats.h"
+#include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
 #include <algorithm>
@@ -145,7 +147,7 @@ void CheckSettingsThemselves(const SkyInput& input, FindingList& list)
     if (apart >= kZoneMismatchHours) {
         list.AddForPeriod(FindingKind::ZoneMismatch,
                           "Die Zeitzone " + std::to_string(t.timeZone) + " liegt " + std::to_string(apart)
-                              + " Stunden neben der Zeitzone der Länge " + sky::FormatFixed(input.longitude, 3)
+                              + " Stunden neben der Zeitzone der Länge " + FormatThreeDecimals(input.longitude)
                               + "° (Länge / 15, gerundet: " + std::to_string(ownZone)
                               + "). Ist die Zeitzone oder das Vorzeichen der Länge falsch?");
     }
@@ -186,10 +188,10 @@ void CheckTruncation(const SkyInput& input, const std::vector<DayDetail>& days, 
 
     std::string dropped;
     if (longitudeCut)
-        dropped += "Länge " + sky::FormatFixed(input.longitude, 3) + "° als " + std::to_string(t.longitude) + "°";
+        dropped += "Länge " + FormatThreeDecimals(input.longitude) + "° als " + std::to_string(t.longitude) + "°";
     if (latitudeCut) {
         dropped += longitudeCut ? ", " : "";
-        dropped += "Breite " + sky::FormatFixed(input.latitude, 3) + "° als " + std::to_string(t.latitude) + "°";
+        dropped += "Breite " + FormatThreeDecimals(input.latitude) + "° als " + std::to_string(t.latitude) + "°";
     }
     auto minutes = [](double seconds) { return sky::FormatTenths(sky::TenthsOfMinute(int(std::lround(seconds)))); };
     list.Add(FindingKind::Truncation, moved,
@@ -286,8 +288,8 @@ std::string FindingsJson(const std::vector<Finding>& findings)
     for (std::size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "  {\"kind\": " + sky::JsonString(FindingKindName(f.kind)) + ", \"days\": " + std::to_string(f.days)
-                + ", \"first\": " + sky::JsonString(f.first) + ", \"message\": " + sky::JsonString(f.message) + "}";
+        json += "  {\"kind\": " + JsonString(FindingKindName(f.kind)) + ", \"days\": " + std::to_string(f.days)
+                + ", \"first\": " + JsonString(f.first) + ", \"message\": " + JsonString(f.message) + "}";
     }
     return json + "\n]}\n";
 }

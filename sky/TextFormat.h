@@ -20,11 +20,5 @@ std::string FormatClockSeconds(int seconds);
 // Whole days that `seconds` lies before (negative) or after the date's day.
 int DayShift(int seconds);
 
-// A decimal number with `decimals` places and a point ("6.950").
-std::string FormatFixed(double value, int decimals);
-
-// A JSON string literal: quoted, with '"', '\\' and control characters escaped
-// (UTF-8 passes unchanged).
-std::string JsonString(std::string_view text);
 
 } // namespace sky

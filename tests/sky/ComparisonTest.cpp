@@ -1,3 +1,5 @@
+#include "schedule/Formats.h"
+#include "schedule/NumberText.h"
 #include "sky/Comparison.h"
 #include "sky/TextFormat.h"
 
@@ -229,7 +231,7 @@ TEST(TextFormat, ClockSecondsWrapIntoTheirOwnDay)
 TEST(TextFormat, JsonStringsRoundTripThroughAParser)
 {
     const std::string text = "„Nicht vor“ \"06:30\" \\ tab\tline\nbell\x07";
-    EXPECT_EQ(nlohmann::json::parse(sky::JsonString(text)).get<std::string>(), text);
+    EXPECT_EQ(nlohmann::json::parse(JsonString(text)).get<std::string>(), text);
 }
 
 // A German process locale (the desktop program sets the user's) uses the
@@ -243,7 +245,7 @@ TEST(Comparison, RenderingsIgnoreTheProcessLocale)
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
         GTEST_SKIP() << "no German locale installed";
     const std::string german = ComparisonText(c) + ComparisonJson(c) + ComparisonCsv(c);
-    const std::string fixed = sky::FormatFixed(-150.25, 3);
+    const std::string fixed = FormatThreeDecimals(-150.25);
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(german, text);
     EXPECT_EQ(fixed, "-150.250");
