@@ -3,9 +3,54 @@
 #include <cstring>
 
 #ifdef _WIN32
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#endif
+#endif
+
+namespace {
+
+// `address` and `port` as the system's socket address in `storage`; returns
+// the length of the address in bytes.
+int SocketAddressOf(const NativeAddress& address, std::uint16_t port, sockaddr_storage& storage)
+{
+    if (address.ipv6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        std::memcpy(&in6->sin6_addr, address.bytes, 16);
+        in6->sin6_scope_id = address.scopeId;
+        return int(sizeof(sockaddr_in6));
+    }
+    auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+    in4->sin_family = AF_INET;
+    in4->sin_port = htons(port);
+    std::memcpy(&in4->sin_addr, address.bytes, 4);
+    return int(sizeof(sockaddr_in));
+}
+
+std::uint16_t PortOf(const sockaddr_storage& storage)
+{
+    if (storage.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+}
+
+}  // namespace
+
+#ifdef _WIN32
 
 namespace {
 
@@ -35,21 +80,7 @@ NativeSocket NativeBind(const NativeAddress& address, std::uint16_t port)
     if (!StartSockets())
         return kNoSocket;
     sockaddr_storage storage{};
-    int length = 0;
-    if (address.ipv6) {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(port);
-        std::memcpy(&in6->sin6_addr, address.bytes, 16);
-        in6->sin6_scope_id = address.scopeId;
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
-        in4->sin_family = AF_INET;
-        in4->sin_port = htons(port);
-        std::memcpy(&in4->sin_addr, address.bytes, 4);
-        length = sizeof(sockaddr_in);
-    }
+    const int length = SocketAddressOf(address, port, storage);
     const SOCKET socket = ::socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP);
     if (socket == INVALID_SOCKET)
         return kNoSocket;
@@ -109,17 +140,6 @@ void NativeAbort(NativeSocket socket)
     closesocket(Handle(socket));
 }
 
-namespace {
-
-std::uint16_t PortOf(const sockaddr_storage& storage)
-{
-    if (storage.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
-    return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
-}
-
-}  // namespace
-
 bool NativeIsConnected(NativeSocket socket)
 {
     sockaddr_storage storage{};
@@ -151,20 +171,6 @@ bool NativeReceiveState(NativeSocket, ReceiveState*) { return false; }
 
 #else  // POSIX
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstddef>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#ifdef __linux__
-#include <linux/sockios.h>
-#include <linux/tcp.h>
-#endif
-
 namespace {
 
 bool SetNonBlockingAndCloseOnExec(int socket)
@@ -174,33 +180,12 @@ bool SetNonBlockingAndCloseOnExec(int socket)
            && ::fcntl(socket, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-std::uint16_t PortOf(const sockaddr_storage& storage)
-{
-    if (storage.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
-    return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
-}
-
 }  // namespace
 
 NativeSocket NativeBind(const NativeAddress& address, std::uint16_t port)
 {
     sockaddr_storage storage{};
-    socklen_t length = 0;
-    if (address.ipv6) {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(port);
-        std::memcpy(&in6->sin6_addr, address.bytes, 16);
-        in6->sin6_scope_id = address.scopeId;
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
-        in4->sin_family = AF_INET;
-        in4->sin_port = htons(port);
-        std::memcpy(&in4->sin_addr, address.bytes, 4);
-        length = sizeof(sockaddr_in);
-    }
+    const socklen_t length = socklen_t(SocketAddressOf(address, port, storage));
     const int socket = ::socket(storage.ss_family, SOCK_STREAM, 0);
     if (socket < 0)
         return kNoSocket;
