@@ -4,7 +4,6 @@
 #include "chart/ChartPainter.h"
 #include "schedule/Schedule.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -45,16 +44,3 @@ void BM_RepaintYearChart(benchmark::State& state)
 BENCHMARK(BM_RepaintYearChart)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 
 #include "chart/YearSheet.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -72,16 +71,3 @@ void BM_YearFormat(benchmark::State& state)
 BENCHMARK(BM_YearFormat)->Arg(1)->Arg(2)->Arg(3)->ArgName("format")->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
