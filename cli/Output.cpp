@@ -1,6 +1,9 @@
 #include "cli/Output.h"
 
+#include "schedule/Export.h"
+
 #include <cstdio>
+#include <cstdlib>
 
 void PrintError(const std::string& message)
 {
@@ -26,4 +29,46 @@ std::optional<int> HelpOrFault(const ArgumentsRead& read, std::string (*help)())
         return read.error->exitCode;
     }
     return std::nullopt;
+}
+
+int WriteCommandOutput(const std::optional<std::string>& path, std::string_view bytes, std::string_view what)
+{
+    if (!path)
+        return WriteToStdout(std::string(bytes)) ? kExitOk : kExitFileError;
+    switch (WriteTableFile(*path, bytes)) {
+    case WriteStatus::Written:
+        return kExitOk;
+    case WriteStatus::OpenFailed:
+        PrintError(OpenFailedMessage(*path));
+        return kExitFileError;
+    case WriteStatus::WriteFailed:
+        PrintError("Konnte \"" + *path + "\" nicht vollständig schreiben; " + std::string(what)
+                   + " wurde nicht gespeichert.");
+        return kExitFileError;
+    }
+    return kExitFileError;
+}
+
+CreationTime CreationTimeFromEnvironment()
+{
+    CreationTime time;
+    const char* const value = std::getenv("SOURCE_DATE_EPOCH");
+    if (value == nullptr)
+        return time;
+    // Up to 9999-12-31 23:59:59 UTC, the last second a four-digit year can name.
+    constexpr long long kLastSecond = 253402300799LL;
+    const std::string_view text(value);
+    long long seconds = 0;
+    bool valid = !text.empty() && text.size() <= 12;
+    for (char c : text) {
+        valid = valid && c >= '0' && c <= '9';
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (!valid || seconds > kLastSecond) {
+        time.error = BadInput("Ungültiger Wert \"" + std::string(text)
+                              + "\" in SOURCE_DATE_EPOCH (erwartet Sekunden seit 1970-01-01 00:00 UTC).");
+        return time;
+    }
+    time.fixed = std::chrono::sys_seconds(std::chrono::seconds(seconds));
+    return time;
 }
