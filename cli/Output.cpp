@@ -59,10 +59,10 @@ CreationTime CreationTimeFromEnvironment()
     constexpr long long kLastSecond = 253402300799LL;
     const std::string_view text(value);
     long long seconds = 0;
-    bool valid = !text.empty() && text.size() <= 12;
-    for (char c : text) {
-        valid = valid && c >= '0' && c <= '9';
-        seconds = seconds * 10 + (c - '0');
+    bool valid = !text.empty() && text.size() <= 12;  // twelve digits cannot overflow
+    for (std::size_t i = 0; valid && i < text.size(); ++i) {
+        valid = text[i] >= '0' && text[i] <= '9';
+        seconds = seconds * 10 + (text[i] - '0');
     }
     if (!valid || seconds > kLastSecond) {
         time.error = BadInput("Ungültiger Wert \"" + std::string(text)
