@@ -321,19 +321,6 @@ TEST(Cli, HelpVersionAndUnknownCommands)
 
 // ---- Table formats -----------------------------------------------------------
 
-// The table's rows (date, morning, evening) from the exported text file.
-std::vector<std::tuple<std::string, std::string, std::string>> TextRows(const std::string& text)
-{
-    std::vector<std::tuple<std::string, std::string, std::string>> rows;
-    std::size_t start = text.find("\r\n");
-    while (start != std::string::npos && start + 2 < text.size()) {
-        const std::string line = text.substr(start + 2, 26);
-        rows.emplace_back(line.substr(0, 10), line.substr(12, 5), line.substr(19, 5));
-        start = text.find("\r\n", start + 2);
-    }
-    return rows;
-}
-
 // The command-line options of a table and, written independently, what the
 // JSON must say about them.
 struct FormatCase
@@ -542,6 +529,19 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliCommandFaults, ::testing::ValuesIn(kCommandFaul
 
 #ifdef CREPULO_CLI_SKY
 // ---- Check and compare ---------------------------------------------------------
+
+// The table's rows (date, morning, evening) from the exported text file.
+std::vector<std::tuple<std::string, std::string, std::string>> TextRows(const std::string& text)
+{
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
+    std::size_t start = text.find("\r\n");
+    while (start != std::string::npos && start + 2 < text.size()) {
+        const std::string line = text.substr(start + 2, 26);
+        rows.emplace_back(line.substr(0, 10), line.substr(12, 5), line.substr(19, 5));
+        start = text.find("\r\n", start + 2);
+    }
+    return rows;
+}
 
 const std::vector<std::string> kCompareCases[] = {
     {"--year", "2009"},
