@@ -40,7 +40,7 @@ const ChartOption kChartOptions[] = {
     {"--evening-colour", "RRGGBB", "Farbe der Abendkurve (Vorgabe 00FF00, grün)", {},
      ReadColour<&ChartRequest::eveningColour>},
 #ifdef CREPULO_CLI_SKY
-    {"--true", nullptr, "auch die wahre Dämmerung am eingegebenen Ort als dünne Linien", {},
+    {"--true", nullptr, "auch die wahre Dämmerung (genauer Ort) als dünne Linien", {},
      SetFlag<&ChartRequest::trueTwilight, true>},
 #endif
 };

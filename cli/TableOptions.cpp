@@ -185,9 +185,9 @@ const TableOption kTableOptions[] = {
      "PLZ-Bereich oder Stadt des Landes (Name wie \"Wien\", \"PLZ=46\"\n"
      "oder Position in der Liste); Vorgabe: PLZ=46, mit --country der erste",
      {}, ReadPlace},
-    {"--longitude", "GRAD", "Länge, {range} (Ost positiv); zählt nur in ganzen Grad", RangeOf(InputField::Longitude),
+    {"--longitude", "GRAD", "Länge, {range} (Ost positiv; Tabelle in ganzen Grad)", RangeOf(InputField::Longitude),
      ReadDegrees<&ScheduleInput::longitude, &PlaceFieldTexts::longitude>},
-    {"--latitude", "GRAD", "Breite, {range} (Nord positiv); zählt nur in ganzen Grad", RangeOf(InputField::Latitude),
+    {"--latitude", "GRAD", "Breite, {range} (Nord positiv; Tabelle in ganzen Grad)", RangeOf(InputField::Latitude),
      ReadDegrees<&ScheduleInput::latitude, &PlaceFieldTexts::latitude>},
     {"--timezone", "STUNDEN", "Zeitzone, {range} Stunden vor UTC (ohne Sommerzeit)", RangeOf(InputField::TimeZone),
      ReadTimeZone},
@@ -237,7 +237,7 @@ std::optional<CliError> ReadTableFormat(const Option<TableFileRequest>& option, 
 
 const Option<TableFileRequest> kTableFileOptions[] = {
     {"--format", "FORMAT",
-     "txt: die Textdatei wie \"Tabelle speichern\" (Vorgabe); csv, json\noder ics (iCalendar), jeweils UTF-8", {},
+     "txt (Vorgabe): die Textdatei wie \"Tabelle speichern\";\ncsv, json oder ics (iCalendar), jeweils in UTF-8", {},
      ReadTableFormat},
 };
 

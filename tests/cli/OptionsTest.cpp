@@ -248,7 +248,7 @@ TEST(CliOptions, TableFormatsAndTheirRefusal)
         EXPECT_EQ(read.error->message,
                   "Unbekanntes Format \"" + std::string(bad) + "\" für --format (möglich: txt, csv, json, ics).");
     }
-    EXPECT_NE(TableHelp().find("\n  --format FORMAT       txt: "), std::string::npos);
+    EXPECT_NE(TableHelp().find("\n  --format FORMAT       txt (Vorgabe): "), std::string::npos);
 }
 
 #ifdef CREPULO_CLI_SKY
