@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -201,6 +202,45 @@ void PaintCurve(QPainter& p, const Geometry& g, const ChartData& data, bool morn
     p.setPen(previousPen);
 }
 
+// The y of a dot's centre for a time in hours from 00:00, as TimeY and the dot
+// place it for whole minutes; far-off times stay far off.
+int TrueHourY(const Geometry& g, double hours)
+{
+    const double y = g.plot.bottom - std::floor(hours * 60.0 * g.height / kFullScaleMinutes) - 1.0;
+    return int(std::clamp(y, -double(1 << 24), double(1 << 24)));
+}
+
+// The true twilight of one curve as a one-pixel line in the curve's colour,
+// drawn only inside the band the curves' dot centres can take (00:00..23:59).
+void PaintTrueCurve(QPainter& p, const Geometry& g, const ChartData& data, bool morning)
+{
+    const int rowCount = int(std::min(data.rows.size(), data.trueHours.size()));
+    p.save();
+    QPen pen(ToQColor(morning ? data.morningColour : data.eveningColour));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    const PixelRect& P = g.plot;
+    p.setClipRect(QRect(P.left, g.TimeY(23, 59) - 1, P.right - P.left + 1, P.bottom - g.TimeY(23, 59) + 1));
+
+    auto pointOf = [&](int row) -> std::optional<QPoint> {
+        const std::optional<double>& hours = morning ? data.trueHours[row].morning : data.trueHours[row].evening;
+        if (!hours)
+            return std::nullopt;
+        return QPoint(g.RowX(data.period, row, rowCount), TrueHourY(g, *hours));
+    };
+    std::optional<QPoint> previous;
+    for (int row = 0; row < rowCount; ++row) {
+        const std::optional<QPoint> point = pointOf(row);
+        if (point && previous)
+            p.drawLine(*previous, *point);
+        else if (point && (row + 1 == rowCount || !pointOf(row + 1)))
+            p.drawLine(point->x() - 4, point->y(), point->x() + 4, point->y());
+        previous = point;
+    }
+    p.restore();
+}
+
 } // namespace
 
 void PaintChart(QPainter& p, const ChartData& data)
@@ -214,6 +254,12 @@ void PaintChart(QPainter& p, const ChartData& data)
     PaintTitles(p, g);
     PaintTimeScale(p, g, data.grid);
     PaintDateAxis(p, g, data);
+    if (!data.trueHours.empty()) {
+        if (data.showMorning)
+            PaintTrueCurve(p, g, data, true);
+        if (data.showEvening)
+            PaintTrueCurve(p, g, data, false);
+    }
     if (data.showMorning)
         PaintCurve(p, g, data, true);
     if (data.showEvening)

@@ -7,6 +7,7 @@
 #include "schedule/NumberText.h"  // ParseClockCell reads the time texts
 #include "schedule/Schedule.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,15 @@ struct ChartRowCells
     std::string evening;
 };
 
+// The true twilight of one table row, in hours from the row date's 00:00 (the
+// summer hour included, as in the table); below 0 or from 24 on it lies on the
+// day before or after. None: the sun does not cross -6 degrees that day.
+struct ChartTrueHours
+{
+    std::optional<double> morning;
+    std::optional<double> evening;
+};
+
 // Everything the chart shows, read before painting starts.
 struct ChartData
 {
@@ -45,14 +55,20 @@ struct ChartData
     COLORREF eveningColour = kEveningStartColour;
     std::vector<ChartRowCells> rows;  // the table's rows in order
     std::vector<int> selectedRows;    // selected table rows, ascending
+    // The true twilight beside the rows, one entry per row; empty: none drawn.
+    std::vector<ChartTrueHours> trueHours;
 };
 
 // Paints the chart for `data` with integer geometry and no antialiasing. The
 // plot area is F shrunk by 30 left, 25 top, 9 right and 35 bottom; 0:00 lies on
 // its bottom edge and 23:59 on its top edge. A time text that does not read as
 // "hour:minute" leaves a gap in its curve; an hour of 24 or more is drawn as
-// 23:59. A single row of a year or month table is drawn in the middle. The
-// painter's state is the same afterwards.
+// 23:59. A single row of a year or month table is drawn in the middle. With
+// true hours, each shown curve gets a thin line of the true twilight in its
+// colour beneath it, through the points where a dot of that time would have its
+// centre: a point without a neighbour is a short dash, a day without the event
+// leaves a gap, and times outside 00:00..23:59 are cut off at the plot's edge.
+// Without them not a pixel differs. The painter's state is the same afterwards.
 void PaintChart(QPainter& p, const ChartData& data);
 
 // A colour swatch: the rectangle filled with `colour` and framed one pixel wide

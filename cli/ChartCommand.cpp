@@ -2,41 +2,19 @@
 
 #include "chart/ChartPainter.h"
 #include "cli/Output.h"
-#include "schedule/FileReplacing.h"
+#include "cli/PaintApplication.h"
+#ifdef CREPULO_CLI_SKY
+#include "cli/SkyOptions.h"
+#endif
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-// Qt's own notes (font configuration, runtime folders) are no business of the
-// command's user; its own messages go to standard error directly.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-// A GUI application object for fonts, on the window-less platform, unless the
-// process has one already.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return nullptr;
-    qInstallMessageHandler(QuietQtMessages);
-    static int argc = 3;
-    static char name[] = "crepulo-cli";
-    static char platformOption[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {name, platformOption, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 ChartData ChartDataOf(const ChartRequest& request)
 {
@@ -51,6 +29,12 @@ ChartData ChartDataOf(const ChartRequest& request)
     data.eveningColour = request.eveningColour;
     CTwilightCalc calc;
     data.rows = ChartRowsOf(BuildRows(request.table.input, calc));
+#ifdef CREPULO_CLI_SKY
+    if (request.trueTwilight) {
+        for (const TrueTwilight& day : TrueTwilightOfRows(SkyInputOfRequest(request.table)))
+            data.trueHours.push_back(ChartTrueHours{day.morning, day.evening});
+    }
+#endif
     return data;
 }
 
@@ -97,10 +81,5 @@ int PaintChartCommand(const std::vector<std::string>& args)
         PrintError("Das Bild \"" + path + "\" konnte nicht erzeugt werden.");
         return kExitFileError;
     }
-    const SaveResult saved = WriteFileReplacing(path, bytes);
-    if (saved != SaveResult::Written) {
-        PrintError(SaveFailureMessage(saved, path, "das Bild"));
-        return kExitFileError;
-    }
-    return kExitOk;
+    return WriteCommandOutput(path, bytes, "das Bild");
 }

@@ -3,8 +3,6 @@
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace {
@@ -41,15 +39,11 @@ const ChartOption kChartOptions[] = {
      ReadColour<&ChartRequest::morningColour>},
     {"--evening-colour", "RRGGBB", "Farbe der Abendkurve (Vorgabe 00FF00, grün)", {},
      ReadColour<&ChartRequest::eveningColour>},
+#ifdef CREPULO_CLI_SKY
+    {"--true", nullptr, "auch die wahre Dämmerung (genauer Ort) als dünne Linien", {},
+     SetFlag<&ChartRequest::trueTwilight, true>},
+#endif
 };
-
-bool EndsWithNoCase(std::string_view text, std::string_view ending)
-{
-    return text.size() >= ending.size()
-           && std::equal(ending.begin(), ending.end(), text.end() - std::ptrdiff_t(ending.size()), [](char a, char b) {
-                  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-              });
-}
 
 // The image format from the ending of the output file, which must be given.
 std::optional<CliError> ReadImageFormat(ChartRequest& request)
@@ -58,9 +52,9 @@ std::optional<CliError> ReadImageFormat(ChartRequest& request)
         return BadInput("Die Option --output fehlt: \"crepulo-cli chart\" schreibt ein Bild in eine Datei "
                         "(.png oder .svg).");
     const std::string& path = *request.table.outputPath;
-    if (EndsWithNoCase(path, ".png"))
+    if (HasEnding(path, ".png"))
         request.format = ChartImageFormat::Png;
-    else if (EndsWithNoCase(path, ".svg"))
+    else if (HasEnding(path, ".svg"))
         request.format = ChartImageFormat::Svg;
     else
         return BadInput("Unbekanntes Bildformat für \"" + path + "\": der Dateiname muss auf .png oder .svg enden.");
@@ -76,16 +70,8 @@ std::span<const Option<ChartRequest>> ChartOptions()
 
 ArgumentsRead ReadChartArguments(const std::vector<std::string>& args, ChartRequest& request)
 {
-    std::vector<OptionName> names;
-    AddOptionNames(TableOptions(), names);
-    AddOptionNames(ChartOptions(), names);
-    ArgumentsRead read = ReadOptionTexts("chart", names, args);
-    if (read.help || read.error)
-        return read;
-    read.error = ApplyOptions(TableOptions(), read, request.table);
-    if (!read.error)
-        read.error = ApplyOptions(ChartOptions(), read, request);
-    if (!read.error)
+    ArgumentsRead read = ReadTableCommandArguments("chart", ChartOptions(), args, request);
+    if (!read.help && !read.error)
         read.error = ReadImageFormat(request);
     return read;
 }

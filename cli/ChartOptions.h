@@ -26,10 +26,12 @@ struct ChartRequest
     COLORREF morningColour = kMorningStartColour;
     COLORREF eveningColour = kEveningStartColour;
     ChartImageFormat format = ChartImageFormat::Png;  // from the output file's ending
+    bool trueTwilight = false;  // also the true twilight at the typed position, as thin lines
 };
 
 // --grid, --no-morning, --no-evening, --morning-colour RRGGBB and
-// --evening-colour RRGGBB (hexadecimal red, green, blue, optionally after '#').
+// --evening-colour RRGGBB (hexadecimal red, green, blue, optionally after '#'),
+// and, where the true twilight is built in, --true.
 std::span<const Option<ChartRequest>> ChartOptions();
 
 // Reads the table options and the chart options into `request` (which holds

@@ -21,6 +21,12 @@ std::span<const Command> Commands();
 int RunTableCommand(const std::vector<std::string>& args);
 int RunPlacesCommand(const std::vector<std::string>& args);
 #ifdef CREPULO_CLI_CHART
-// Reads and checks the chart options here, then paints in the paint helper.
+// Read and check their options here, then paint in the paint helper.
 int RunChartCommand(const std::vector<std::string>& args);
+int RunSheetCommand(const std::vector<std::string>& args);
+#endif
+#ifdef CREPULO_CLI_SKY
+// The settings check and the comparison with the true twilight; no Qt.
+int RunCheckCommand(const std::vector<std::string>& args);
+int RunCompareCommand(const std::vector<std::string>& args);
 #endif

@@ -5,6 +5,9 @@
 #ifdef CREPULO_CLI_CHART
 #include "cli/ChartOptions.h"
 #endif
+#ifdef CREPULO_CLI_SKY
+#include "cli/SkyOptions.h"
+#endif
 
 #include <algorithm>
 
@@ -37,9 +40,12 @@ std::string UsageText()
 std::string TableHelp()
 {
     return "Aufruf: crepulo-cli table [Optionen]\n"
-           "Schreibt die Tabelle der Dämmerungszeiten genau wie \"Tabelle speichern\":\n"
-           "Windows-1252, CR LF, Kopfzeile mit einfachen, Zeilen mit doppelten Tabulatoren.\n"
-           + std::string(kPeriods) + HelpLines(TableOptions()) + HelpOption();
+           "Schreibt die Tabelle der Dämmerungszeiten, ohne --format genau wie \"Tabelle\n"
+           "speichern\": Windows-1252, CR LF, Kopfzeile mit einfachen, Zeilen mit doppelten\n"
+           "Tabulatoren. --format csv, json oder ics schreibt dieselben Zeiten als CSV\n"
+           "(date,morning,evening), JSON (mit den Eingaben) oder iCalendar (zwei Termine\n"
+           "je Tag, in UTC).\n"
+           + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(TableFileOptions()) + HelpOption();
 }
 
 std::string PlacesHelp()
@@ -57,5 +63,39 @@ std::string ChartHelp()
            "Zeichnet die Grafik der Dämmerungszeiten wie der Dialog sie zeigt, in der\n"
            "Größe seines Grafikbereichs, als PNG- oder SVG-Bild (nach der Dateiendung).\n"
            + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(ChartOptions()) + HelpOption();
+}
+
+std::string SheetHelp()
+{
+    return "Aufruf: crepulo-cli sheet [Optionen] --output DATEI.pdf\n"
+           "Schreibt das Jahresblatt als PDF-Datei (A4 quer): Ort und Zeitraum, die\n"
+           "Eingaben, die Grafik, die Tabelle und eine Fußzeile mit Version,\n"
+           "Erstellungsdatum und Prüfsumme der Textdatei. Ein Jahr ergibt zwei Seiten,\n"
+           "ein Monat oder ein Tag eine.\n"
+           + std::string(kPeriods) + HelpLines(TableOptions()) + HelpOption();
+}
+#endif
+
+#ifdef CREPULO_CLI_SKY
+std::string CheckHelp()
+{
+    return "Aufruf: crepulo-cli check [Optionen]\n"
+           "Prüft die Einstellungen über den Zeitraum: greifende Grenzen, an der\n"
+           "Tagesgrenze gehaltene Zeiten, Tage ohne Dunkelheit oder ohne Dämmerung,\n"
+           "Morgen nicht vor Abend, vertauschte Grenzen, eine unpassende Zeitzone und\n"
+           "Nachkommastellen von Länge und Breite, die das Gerät weglässt. Jeder Hinweis\n"
+           "nennt die Zahl der Tage und den ersten; Länge und Breite zählen dafür mit\n"
+           "drei Nachkommastellen.\n"
+           + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(CheckOptions()) + HelpOption();
+}
+
+std::string CompareHelp()
+{
+    return "Aufruf: crepulo-cli compare [Optionen]\n"
+           "Stellt jeden Tag der Tabelle neben die wahre bürgerliche Dämmerung am genau\n"
+           "eingegebenen Ort (drei Nachkommastellen; Sonnenmittelpunkt 6° unter dem\n"
+           "geometrischen Horizont, ohne Lichtbrechung) in derselben Uhrzeit, mit der\n"
+           "Differenz in Minuten und einer Zusammenfassung.\n"
+           + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(CompareOptions()) + HelpOption();
 }
 #endif

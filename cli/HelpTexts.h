@@ -10,3 +10,6 @@ std::string UsageText();
 std::string TableHelp();
 std::string PlacesHelp();
 std::string ChartHelp();
+std::string SheetHelp();
+std::string CheckHelp();
+std::string CompareHelp();

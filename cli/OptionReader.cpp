@@ -64,6 +64,20 @@ ArgumentsRead ReadOptionTexts(std::string_view command, const std::vector<Option
     return read;
 }
 
+std::optional<CliError> ReadFormatName(std::string_view optionName, const std::string& text,
+                                       std::span<const std::string_view> names, std::size_t& index)
+{
+    const auto found = std::find(names.begin(), names.end(), text);
+    if (found != names.end()) {
+        index = std::size_t(found - names.begin());
+        return std::nullopt;
+    }
+    std::string list;
+    for (std::string_view name : names)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return BadInput("Unbekanntes Format \"" + text + "\" für " + std::string(optionName) + " (möglich: " + list + ").");
+}
+
 std::string HelpLine(std::string_view name, const char* valueName, std::string_view help, const FieldRange& range)
 {
     constexpr std::size_t kHelpColumn = 24;

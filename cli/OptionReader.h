@@ -100,6 +100,12 @@ ArgumentsRead ReadCommandArguments(std::string_view command, std::span<const Opt
     return read;
 }
 
+// The position of `text` among the format `names` ("txt", "csv", ...), or the
+// message "Unbekanntes Format \"xml\" für --format (möglich: txt, csv)." for
+// the option `optionName`.
+std::optional<CliError> ReadFormatName(std::string_view optionName, const std::string& text,
+                                       std::span<const std::string_view> names, std::size_t& index);
+
 // One line of a help text: "  --name VALUE" padded to 24 columns (at least two
 // blanks), then the help, "{range}" in it written as "lower bis upper" and its
 // continuation lines indented by 24 blanks.

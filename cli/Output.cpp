@@ -1,6 +1,9 @@
 #include "cli/Output.h"
 
+#include "schedule/FileReplacing.h"
+
 #include <cstdio>
+#include <cstdlib>
 
 void PrintError(const std::string& message)
 {
@@ -26,4 +29,39 @@ std::optional<int> HelpOrFault(const ArgumentsRead& read, std::string (*help)())
         return read.error->exitCode;
     }
     return std::nullopt;
+}
+
+int WriteCommandOutput(const std::optional<std::string>& path, std::string_view bytes, std::string_view what)
+{
+    if (!path)
+        return WriteToStdout(std::string(bytes)) ? kExitOk : kExitFileError;
+    const SaveResult saved = WriteFileReplacing(*path, bytes);
+    if (saved == SaveResult::Written)
+        return kExitOk;
+    PrintError(SaveFailureMessage(saved, *path, what));
+    return kExitFileError;
+}
+
+CreationTime CreationTimeFromEnvironment()
+{
+    CreationTime time;
+    const char* const value = std::getenv("SOURCE_DATE_EPOCH");
+    if (value == nullptr)
+        return time;
+    // Up to 9999-12-31 23:59:59 UTC, the last second a four-digit year can name.
+    constexpr long long kLastSecond = 253402300799LL;
+    const std::string_view text(value);
+    long long seconds = 0;
+    bool valid = !text.empty() && text.size() <= 12;  // twelve digits cannot overflow
+    for (std::size_t i = 0; valid && i < text.size(); ++i) {
+        valid = text[i] >= '0' && text[i] <= '9';
+        seconds = seconds * 10 + (text[i] - '0');
+    }
+    if (!valid || seconds > kLastSecond) {
+        time.error = BadInput("Ungültiger Wert \"" + std::string(text)
+                              + "\" in SOURCE_DATE_EPOCH (erwartet Sekunden seit 1970-01-01 00:00 UTC).");
+        return time;
+    }
+    time.fixed = std::chrono::sys_seconds(std::chrono::seconds(seconds));
+    return time;
 }

@@ -4,8 +4,10 @@
 
 #include "cli/OptionReader.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Writes all bytes to standard output; false (after a message on standard
 // error) when they could not all be written, e.g. to a full device.
@@ -18,3 +20,20 @@ void PrintError(const std::string& message);
 // for, else the fault found, if any. Returns the exit code when the command
 // ends with that, nullopt when it goes on.
 std::optional<int> HelpOrFault(const ArgumentsRead& read, std::string (*help)());
+
+// Writes a command's result to standard output or, given a path, to that file
+// (created or replaced whole, never left half-written). `what` names the result
+// in the message of a failed write ("die Tabelle"). Returns the exit code: 0
+// written, 1 (after a German message on standard error) not written.
+int WriteCommandOutput(const std::optional<std::string>& path, std::string_view bytes, std::string_view what);
+
+// The creation time that files carry (an iCalendar file's DTSTAMP, the year
+// sheet's date). SOURCE_DATE_EPOCH, seconds since 1970-01-01 00:00 UTC, fixes
+// it for reproducible files, as reproducible builds set it; without it the
+// clock is read. A value that is no such number is bad input.
+struct CreationTime
+{
+    std::optional<std::chrono::sys_seconds> fixed;  // from SOURCE_DATE_EPOCH
+    std::optional<CliError> error;
+};
+CreationTime CreationTimeFromEnvironment();

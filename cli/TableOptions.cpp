@@ -4,6 +4,9 @@
 #include "schedule/FieldRules.h"
 #include "schedule/NumberText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 
 TableRequest DefaultTableRequest(int utcYear)
@@ -60,7 +63,8 @@ std::optional<CliError> ReadWholeNumber(const TableOption& option, const std::st
     return std::nullopt;
 }
 
-// The place at `position` of the request's country, with its coordinates.
+// The place at `position` of the request's country, with its coordinates and
+// the field texts the list writes for them.
 void SetPlace(TableRequest& request, int position)
 {
     request.placePosition = position;
@@ -68,6 +72,7 @@ void SetPlace(TableRequest& request, int position)
     request.input.longitude = place.longitude;
     request.input.latitude = place.latitude;
     request.input.timeZone = place.timeZone;
+    request.fieldTexts = FieldTextsOfPlace({request.country, position});
 }
 
 std::optional<CliError> ReadCountryOption(const TableOption&, const std::string& text, TableRequest& request)
@@ -92,7 +97,7 @@ std::optional<CliError> ReadPlace(const TableOption&, const std::string& text, T
 // Longitude and latitude as the dialog's fields hold them: a single-precision
 // number within the range, shown with three decimals, of which only the whole
 // degrees (cut toward zero) reach the computation.
-template <int ScheduleInput::*degrees>
+template <int ScheduleInput::*degrees, std::string PlaceFieldTexts::*fieldText>
 std::optional<CliError> ReadDegrees(const TableOption& option, const std::string& text, TableRequest& request)
 {
     if (!IsStrictDecimal(text))
@@ -101,6 +106,7 @@ std::optional<CliError> ReadDegrees(const TableOption& option, const std::string
     if (check.refused)
         return BadInput(RangeMessage(option.range));
     request.input.*degrees = LeadingInteger(check.text);
+    request.fieldTexts.*fieldText = check.text;
     return std::nullopt;
 }
 
@@ -108,6 +114,14 @@ template <int ScheduleInput::*value>
 std::optional<CliError> ReadValue(const TableOption& option, const std::string& text, TableRequest& request)
 {
     return ReadWholeNumber(option, text, "Werte", request.input.*value);
+}
+
+std::optional<CliError> ReadTimeZone(const TableOption& option, const std::string& text, TableRequest& request)
+{
+    if (std::optional<CliError> error = ReadWholeNumber(option, text, "Werte", request.input.timeZone))
+        return error;
+    request.fieldTexts.timeZone = std::to_string(request.input.timeZone);
+    return std::nullopt;
 }
 
 std::optional<CliError> ReadYear(const TableOption& option, const std::string& text, TableRequest& request)
@@ -171,12 +185,12 @@ const TableOption kTableOptions[] = {
      "PLZ-Bereich oder Stadt des Landes (Name wie \"Wien\", \"PLZ=46\"\n"
      "oder Position in der Liste); Vorgabe: PLZ=46, mit --country der erste",
      {}, ReadPlace},
-    {"--longitude", "GRAD", "Länge, {range} (Ost positiv); zählt nur in ganzen Grad", RangeOf(InputField::Longitude),
-     ReadDegrees<&ScheduleInput::longitude>},
-    {"--latitude", "GRAD", "Breite, {range} (Nord positiv); zählt nur in ganzen Grad", RangeOf(InputField::Latitude),
-     ReadDegrees<&ScheduleInput::latitude>},
+    {"--longitude", "GRAD", "Länge, {range} (Ost positiv; Tabelle in ganzen Grad)", RangeOf(InputField::Longitude),
+     ReadDegrees<&ScheduleInput::longitude, &PlaceFieldTexts::longitude>},
+    {"--latitude", "GRAD", "Breite, {range} (Nord positiv; Tabelle in ganzen Grad)", RangeOf(InputField::Latitude),
+     ReadDegrees<&ScheduleInput::latitude, &PlaceFieldTexts::latitude>},
     {"--timezone", "STUNDEN", "Zeitzone, {range} Stunden vor UTC (ohne Sommerzeit)", RangeOf(InputField::TimeZone),
-     ReadValue<&ScheduleInput::timeZone>},
+     ReadTimeZone},
     {"--year", "JAHR", "Jahr, {range}; Vorgabe: das laufende Jahr (UTC)", {startup::kFirstYear, startup::kLastYear},
      ReadYear},
     {"--month", "MONAT", "nur dieser Monat, {range}", {1, 12}, ReadMonth},
@@ -200,7 +214,69 @@ std::span<const Option<TableRequest>> TableOptions()
     return kTableOptions;
 }
 
-ArgumentsRead ReadTableArguments(const std::vector<std::string>& args, TableRequest& request)
+ArgumentsRead ReadTableArguments(const std::vector<std::string>& args, TableRequest& request,
+                                 std::string_view command)
 {
-    return ReadCommandArguments("table", TableOptions(), args, request);
+    return ReadCommandArguments(command, TableOptions(), args, request);
+}
+
+namespace {
+
+std::optional<CliError> ReadTableFormat(const Option<TableFileRequest>& option, const std::string& text,
+                                        TableFileRequest& request)
+{
+    std::vector<std::string_view> names;
+    for (const TableFormatInfo& info : TableFormats())
+        names.push_back(info.name);
+    std::size_t index = 0;
+    if (std::optional<CliError> error = ReadFormatName(option.name, text, names, index))
+        return error;
+    request.format = TableFormats()[index].format;
+    return std::nullopt;
+}
+
+const Option<TableFileRequest> kTableFileOptions[] = {
+    {"--format", "FORMAT",
+     "txt (Vorgabe): die Textdatei wie \"Tabelle speichern\";\ncsv, json oder ics (iCalendar), jeweils in UTF-8", {},
+     ReadTableFormat},
+};
+
+// A field text written with "%.3f" ("-0.750") as a double; 0 for any other text.
+double FieldDegrees(const std::string& text)
+{
+    double value = 0.0;
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    return ec == std::errc() && end == last ? value : 0.0;
+}
+
+} // namespace
+
+std::span<const Option<TableFileRequest>> TableFileOptions()
+{
+    return kTableFileOptions;
+}
+
+ArgumentsRead ReadTableFileArguments(const std::vector<std::string>& args, TableFileRequest& request)
+{
+    return ReadTableCommandArguments("table", TableFileOptions(), args, request);
+}
+
+TableDescription DescriptionOf(const TableRequest& request)
+{
+    return DescribeTable(request.input, request.fieldTexts.longitude, request.fieldTexts.latitude,
+                         request.fieldTexts.timeZone, PlaceChoice{request.country, request.placePosition});
+}
+
+TypedPosition TypedPositionOf(const TableRequest& request)
+{
+    return {FieldDegrees(request.fieldTexts.longitude), FieldDegrees(request.fieldTexts.latitude)};
+}
+
+bool HasEnding(std::string_view path, std::string_view ending)
+{
+    return path.size() >= ending.size()
+           && std::equal(ending.begin(), ending.end(), path.end() - std::ptrdiff_t(ending.size()), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+              });
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an existing build folder, unpacks it into a
 # temporary root and checks what it installs: the programs run and write a
-# known table and a chart image (crepulo-cli itself without loading Qt), the menu entry and the AppStream file validate, the icons are
-# in the hicolor theme, and apt can satisfy the package's dependencies.
+# known table, a chart image with the true twilight, a year sheet, a settings
+# check and a comparison (crepulo-cli's computing commands without loading
+# Qt), the menu entry and the AppStream file validate, the icons are in the
+# hicolor theme, and apt can satisfy the package's dependencies.
 #   scripts/package-check.sh [BUILD_DIR]      default build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-for tool in dpkg-deb appstreamcli desktop-file-validate; do
+for tool in dpkg-deb appstreamcli desktop-file-validate pdfinfo pdftotext; do
     if ! command -v "$tool" >/dev/null; then
         echo "$tool missing: run scripts/setup.sh first" >&2
         exit 2
@@ -47,13 +49,32 @@ actual=$("$root/usr/bin/crepulo-cli" table --year 2009 --month 6 --day 21 | od -
 [ "$("$root/usr/bin/crepulo-cli" table --country Österreich --place Wien --year 2012 | wc -c)" = 9571 ] \
     || fail "the installed crepulo-cli wrote a leap-year table of another size"
 
-# The chart paints in the installed helper; the table loads no Qt library.
-"$root/usr/bin/crepulo-cli" chart --year 2009 --output "$root/chart.png" || fail "the installed crepulo-cli chart"
+# The chart and the year sheet paint in the installed helper.
+cli=$root/usr/bin/crepulo-cli
+"$cli" chart --year 2009 --true --output "$root/chart.png" || fail "the installed crepulo-cli chart --true"
 [ "$(head -c 8 "$root/chart.png" | od -An -tx1)" = " 89 50 4e 47 0d 0a 1a 0a" ] \
     || fail "the installed crepulo-cli chart wrote no PNG image"
-loaded=$(LD_DEBUG=libs "$root/usr/bin/crepulo-cli" table --year 2009 2>&1 >/dev/null)
-grep -q 'libc\.so' <<<"$loaded" || fail "the dynamic loader named no library of crepulo-cli table"
-if grep -q 'libQt' <<<"$loaded"; then fail "the installed crepulo-cli table loads Qt"; fi
+"$cli" sheet --year 2009 --output "$root/blatt.pdf" || fail "the installed crepulo-cli sheet"
+grep -q '^Pages: *2$' <<<"$(pdfinfo "$root/blatt.pdf")" || fail "the installed crepulo-cli sheet wrote no two-page PDF"
+fingerprint=$("$cli" table --year 2009 | sha256sum | cut -c1-16)
+grep -q "SHA-256 der Textdatei: $fingerprint" <<<"$(pdftotext "$root/blatt.pdf" -)" \
+    || fail "the installed crepulo-cli sheet does not carry the table's fingerprint"
+
+# The settings check and the comparison with the true twilight.
+[ "$("$cli" check --year 2009 --format json)" = '{"findings": []}' ] \
+    || fail "the installed crepulo-cli check found something for the start-up values"
+grep -q '"kind": "truncation"' <<<"$("$cli" check --year 2009 --longitude 6.95 --latitude 51.5 --format json)" \
+    || fail "the installed crepulo-cli check missed the dropped decimals"
+[ "$("$cli" compare --longitude 6.95 --latitude 51.5 --year 2009 --month 6 --day 21 --format csv | tail -n 1)" \
+  = $'2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0\r' ] || fail "the installed crepulo-cli compare"
+
+# The computing commands load no Qt library.
+for command in "table --year 2009" "table --year 2009 --format ics" "check --year 2009" "compare --year 2009"; do
+    # shellcheck disable=SC2086  # the words of the command
+    loaded=$(LD_DEBUG=libs "$cli" $command 2>&1 >/dev/null)
+    grep -q 'libc\.so' <<<"$loaded" || fail "the dynamic loader named no library of crepulo-cli $command"
+    if grep -q 'libQt' <<<"$loaded"; then fail "the installed crepulo-cli $command loads Qt"; fi
+done
 
 # The desktop program starts and keeps running until it is stopped.
 set +e

@@ -4,6 +4,9 @@
 
 #include "chart/ChartPainter.h"
 #include "schedule/Schedule.h"
+#ifdef CREPULO_CLI_SKY
+#include "sky/TrueTwilight.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +156,51 @@ TEST_F(ChartCli, UnwritableFileIsReportedAndNothingIsLeft)
     EXPECT_TRUE(QDir(PathOf("ordner.png")).isEmpty());
 }
 
+#ifdef CREPULO_CLI_SKY
+// --true adds the true twilight at the typed position (6.950 E, 51.500 N, not
+// the table's 6 E, 51 N) as thin lines; with offsets the device curves move
+// away from them, so the lines show beside the curves.
+TEST_F(ChartCli, TrueLinesBesideTheCurves)
+{
+    const QStringList options{"--year", "2009", "--longitude", "6.95", "--latitude", "51.5", "--morning-offset", "45",
+                              "--evening-offset", "-45"};
+    CliResult result = RunCli(options + QStringList{"--true", "--output", PathOf("wahr.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    result = RunCli(options + QStringList{"--output", PathOf("ohne.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    ScheduleInput input;
+    input.year = 2009;
+    input.longitude = 6;
+    input.latitude = 51;
+    input.morningOffsetMinutes = 45;
+    input.eveningOffsetMinutes = -45;
+    ChartData data;
+    const QImage without = ExpectedChart(input, data);
+    for (const TrueTwilight& day : TrueTwilightOfRows(SkyInputOf(input, 6.95, 51.5)))
+        data.trueHours.push_back(ChartTrueHours{day.morning, day.evening});
+    const QImage with = QImage(PathOf("wahr.png")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(with, ExpectedChart(input, data));
+    EXPECT_EQ(QImage(PathOf("ohne.png")).convertToFormat(QImage::Format_RGB32), without);
+
+    // Every pixel that --true changes is in a curve colour, and there are
+    // about two lines across the plot's 440 pixels.
+    int blue = 0;
+    int green = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            blue += with.pixel(x, y) == qRgb(0, 0, 255);
+            green += with.pixel(x, y) == qRgb(0, 255, 0);
+            EXPECT_TRUE(with.pixel(x, y) == qRgb(0, 0, 255) || with.pixel(x, y) == qRgb(0, 255, 0)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(blue, 300);
+    EXPECT_GT(green, 300);
+}
+#endif
+
 struct RefusedCase
 {
     const char* name;
@@ -206,6 +254,9 @@ TEST(ChartCliHelp, ListsTheChartOptions)
     for (const char* option : {"--grid", "--no-morning", "--no-evening", "--morning-colour", "--evening-colour",
                                "--year", "--output"})
         EXPECT_TRUE(result.out.contains(option)) << option;
+#ifdef CREPULO_CLI_SKY
+    EXPECT_TRUE(result.out.contains("--true")) << result.out.toStdString();
+#endif
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "tests/cli/CliProcess.h"
+#include "tests/schedule/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#ifdef CREPULO_CLI_SKY
+#include <nlohmann/json.hpp>
+#endif
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -182,9 +187,18 @@ TEST(Cli, ComputingCommandsLoadNoQtLibrary)
     CliSetting traced;
     traced.environment = "LD_DEBUG=libs";
     std::vector<std::vector<std::string>> commands{{"table", "--year", "2009"}, {"places"}, {"--help"},
-                                                   {"--version"}, {"table", "--help"}};
+                                                   {"--version"}, {"table", "--help"},
+                                                   {"table", "--year", "2009", "--format", "csv"},
+                                                   {"table", "--year", "2009", "--format", "json"},
+                                                   {"table", "--year", "2009", "--format", "ics"}};
 #ifdef CREPULO_CLI_CHART
     commands.push_back({"chart", "--help"});
+    commands.push_back({"sheet", "--help"});
+#endif
+#ifdef CREPULO_CLI_SKY
+    commands.push_back({"check", "--year", "2009", "--longitude", "6.95", "--format", "json"});
+    commands.push_back({"compare", "--year", "2009", "--format", "csv"});
+    commands.push_back({"compare", "--help"});
 #endif
     for (const std::vector<std::string>& args : commands) {
         const CliRun run = RunCli(args, traced);
@@ -285,8 +299,15 @@ TEST(Cli, PlacesListsCountriesAndTheirPlaces)
 
 TEST(Cli, HelpVersionAndUnknownCommands)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"table", "--help"},
-                                                 {"places", "--help"}}) {
+    std::vector<std::vector<std::string>> helps{{"--help"}, {"table", "--help"}, {"places", "--help"}};
+#ifdef CREPULO_CLI_CHART
+    helps.push_back({"sheet", "--help"});
+#endif
+#ifdef CREPULO_CLI_SKY
+    helps.push_back({"check", "--help"});
+    helps.push_back({"compare", "-h"});
+#endif
+    for (const std::vector<std::string>& args : helps) {
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.exitCode, 0) << args.front();
         EXPECT_NE(run.out.find("Aufruf: crepulo-cli"), std::string::npos) << args.front();
@@ -297,5 +318,331 @@ TEST(Cli, HelpVersionAndUnknownCommands)
     EXPECT_NE(nothing.err.find("Aufruf"), std::string::npos);
     EXPECT_EQ(RunCli({"tabel"}).exitCode, 2);
 }
+
+// ---- Table formats -----------------------------------------------------------
+
+// The command-line options of a table and, written independently, what the
+// JSON must say about them.
+struct FormatCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    const char* country;  // "" for a typed position
+    const char* place;
+    int longitude, latitude, timeZone;
+    const char* longitudeGiven;
+    const char* latitudeGiven;
+    const char* timeZoneGiven;
+    bool summerTime;
+    int morningOffset, eveningOffset;
+    const char* notBefore;
+    const char* notAfter;
+    const char* period;
+    int year, month, day;
+    int rows;
+};
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+const FormatCase kFormatCases[] = {
+    {"ViennaLeapFebruary", {"--country", "Österreich", "--place", "Wien", "--year", "2012", "--month", "2"},
+     "Österreich", "Wien", 16, 48, 1, "16.000", "48.000", "1", true, 0, 0, "00:00", "23:59", "month", 2012, 2, 1, 29},
+    {"TypedSouthWithOffsetsAndLimits",
+     {"--longitude", "-58.38", "--latitude", "-34.6", "--timezone", "-3", "--no-summer-time", "--year", "2011",
+      "--morning-offset", "-15", "--not-before", "6:30", "--evening-offset", "10", "--not-after", "21:00"},
+     "", "", -58, -34, -3, "-58.380", "-34.600", "-3", false, -15, 10, "06:30", "21:00", "year", 2011, 1, 1, 365},
+    {"OctoberChangeoverOverAPlace",
+     {"--country", "England", "--place", "London", "--timezone", "+1", "--year", "2009", "--month", "10", "--day",
+      "25"},
+     "", "", 0, 51, 1, "0.000", "51.000", "1", true, 0, 0, "00:00", "23:59", "day", 2009, 10, 25, 1},
+    {"PolarYearInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2024"}, "Finnland", "Oulu", 25, 65, 1,
+     "25.000", "65.000", "1", true, 0, 0, "00:00", "23:59", "year", 2024, 1, 1, 366},
+    {"MarchChangeoverTypedEast", {"--longitude", "29.99", "--latitude", "59.9", "--timezone", "3", "--year", "1999",
+                                  "--month", "3", "--evening-offset", "-60"},
+     "", "", 29, 59, 3, "29.990", "59.900", "3", true, 0, -60, "00:00", "23:59", "month", 1999, 3, 1, 31},
+};
+class CliFormats : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    void SetUp() override
+    {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        m_dir = fs::temp_directory_path() / ("crepulo-cli-formats-" + std::to_string(stamp));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+// Every format carries the table's texts: read back by Debian's Python
+// parsers (csv, json with the documented schema, icalendar), each calendar
+// time checked against the table time by the checker's own UTC rule.
+TEST_P(CliFormats, CarryTheTablesTimes)
+{
+    const FormatCase& c = GetParam();
+    CliSetting fixedClock;
+    fixedClock.environment = "SOURCE_DATE_EPOCH=1714550400";  // 2024-05-01 08:00 UTC
+    for (const char* format : {"txt", "csv", "json", "ics"}) {
+        std::vector<std::string> args{"table", "--format", format};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunCli(args, fixedClock);
+        ASSERT_EQ(run.exitCode, 0) << format << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        WriteFileBytes(m_dir / (std::string("table.") + format), run.out);
+    }
+    const std::string text = ReadWholeFile(m_dir / "table.txt");
+    std::vector<std::string> plain{"table"};
+    plain.insert(plain.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(text, RunCli(plain).out);  // txt is the default
+    const std::string ics = ReadWholeFile(m_dir / "table.ics");
+    EXPECT_NE(ics.find("\r\nDTSTAMP:20240501T080000Z\r\n"), std::string::npos);
+
+    std::vector<std::string> check = {
+        CREPULO_FORMAT_CHECK,
+        "--txt", (m_dir / "table.txt").string(),
+        "--csv", (m_dir / "table.csv").string(),
+        "--json", (m_dir / "table.json").string(),
+        "--ics", (m_dir / "table.ics").string(),
+        "--schema", CREPULO_TABLE_SCHEMA,
+        "--lon", std::to_string(c.longitude),
+        "--lat", std::to_string(c.latitude),
+        "--tz", std::to_string(c.timeZone),
+        std::string("--lon-given=") + c.longitudeGiven,
+        std::string("--lat-given=") + c.latitudeGiven,
+        std::string("--tz-given=") + c.timeZoneGiven,
+        "--summer", c.summerTime ? "1" : "0",
+        "--morning-offset=" + std::to_string(c.morningOffset),
+        "--evening-offset=" + std::to_string(c.eveningOffset),
+        "--not-before", c.notBefore,
+        "--not-after", c.notAfter,
+        "--period", c.period,
+        "--year", std::to_string(c.year),
+        "--month", std::to_string(c.month),
+        "--day", std::to_string(c.day),
+        "--rows", std::to_string(c.rows),
+    };
+    if (*c.country != '\0') {
+        check.push_back(std::string("--country=") + c.country);
+        check.push_back(std::string("--place=") + c.place);
+    }
+    const ChildRun run = RunChild("/usr/bin/python3", check);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("checked " + std::to_string(c.rows) + " rows, " + std::to_string(2 * c.rows)
+                              + " calendar times"),
+              std::string::npos)
+        << run.output;
+}
+INSTANTIATE_TEST_SUITE_P(Cli, CliFormats, ::testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliFiles, FormatsGoToTheOutputFile)
+{
+    for (const char* format : {"csv", "json", "ics"}) {
+        const fs::path path = m_dir / (std::string("Tabelle.") + format);
+        const std::vector<std::string> args{"table", "--year", "2009", "--month", "6", "--format", format};
+        CliSetting fixedClock;
+        fixedClock.environment = "SOURCE_DATE_EPOCH=0";
+        std::vector<std::string> toFile = args;
+        toFile.insert(toFile.end(), {"--output", path.string()});
+        const CliRun written = RunCli(toFile, fixedClock);
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(ReadWholeFile(path), RunCli(args, fixedClock).out) << format;
+    }
+}
+
+// ---- Commands refuse bad input and report unwritable files -----------------
+
+struct CommandFault
+{
+    const char* name;
+    std::vector<std::string> args;  // the command and its options; "OUT" stands for a file in the test folder
+    const char* environment;        // "NAME=value" or ""
+    int exitCode;
+    const char* message;            // a part of the message on standard error
+};
+void PrintTo(const CommandFault& c, std::ostream* os) { *os << c.name; }
+
+const CommandFault kCommandFaults[] = {
+    {"TableUnknownFormat", {"table", "--format", "xlsx", "--output", "OUT"}, "", 2,
+     "Unbekanntes Format \"xlsx\" für --format (möglich: txt, csv, json, ics)."},
+    {"TableFormatWithoutValue", {"table", "--output", "OUT", "--format"}, "", 2, "Der Option --format fehlt ihr Wert."},
+    {"IcsWithBadSourceDate", {"table", "--format", "ics", "--output", "OUT"}, "SOURCE_DATE_EPOCH=gestern", 2,
+     "Ungültiger Wert \"gestern\" in SOURCE_DATE_EPOCH"},
+    {"IcsWithNegativeSourceDate", {"table", "--format", "ics", "--output", "OUT"}, "SOURCE_DATE_EPOCH=-1", 2,
+     "SOURCE_DATE_EPOCH"},
+    {"IcsWithSourceDateAfterYear9999", {"table", "--format", "ics", "--output", "OUT"},
+     "SOURCE_DATE_EPOCH=253402300800", 2, "SOURCE_DATE_EPOCH"},
+    {"IcsWithThirtyDigitSourceDate", {"table", "--format", "ics", "--output", "OUT"},
+     "SOURCE_DATE_EPOCH=123456789012345678901234567890", 2, "SOURCE_DATE_EPOCH"},
+    {"JsonIntoMissingFolder", {"table", "--format", "json", "--output", "fehlt/OUT"}, "", 1,
+     "nicht zum schreiben öffnen."},
+    {"JsonToAFullDevice", {"table", "--format", "json", "--output", "/dev/full"}, "", 1,
+     "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig."},
+#ifdef CREPULO_CLI_CHART
+    {"SheetWithoutOutput", {"sheet", "--year", "2009"}, "", 2, "Die Option --output fehlt"},
+    {"SheetAsText", {"sheet", "--output", "OUT.txt"}, "", 2, "muss auf .pdf enden"},
+    {"SheetBadYear", {"sheet", "--year", "2100", "--output", "OUT.pdf"}, "", 2, "\"1900\" und \"2099\""},
+    {"SheetUnknownOption", {"sheet", "--grid", "--output", "OUT.pdf"}, "", 2,
+     "Unbekannte Option --grid. \"crepulo-cli sheet --help\" zeigt die Optionen."},
+    {"SheetBadSourceDate", {"sheet", "--output", "OUT.pdf"}, "SOURCE_DATE_EPOCH=1.5", 2, "SOURCE_DATE_EPOCH"},
+    {"SheetIntoMissingFolder", {"sheet", "--output", "fehlt/OUT.pdf"}, "", 1, "nicht zum schreiben öffnen."},
+#endif
+#ifdef CREPULO_CLI_SKY
+    {"CheckUnknownFormat", {"check", "--format", "csv", "--output", "OUT"}, "", 2,
+     "Unbekanntes Format \"csv\" für --format (möglich: text, json)."},
+    {"CheckBadLongitude", {"check", "--longitude", "6,95", "--output", "OUT"}, "", 2,
+     "Ungültige Zahl für --longitude: \"6,95\"."},
+    {"CompareUnknownFormat", {"compare", "--format", "ics", "--output", "OUT"}, "", 2,
+     "(möglich: text, json, csv)."},
+    {"CompareDayWithoutMonth", {"compare", "--day", "3", "--output", "OUT"}, "", 2, "--day braucht auch --month"},
+    {"CheckIntoMissingFolder", {"check", "--output", "fehlt/OUT"}, "", 1, "nicht zum schreiben öffnen."},
+    {"CompareToAFullDevice", {"compare", "--output", "/dev/full"}, "", 1,
+     "Konnte \"/dev/full\" nicht vollständig schreiben; der Vergleich ist dort unvollständig."},
+    {"CheckToAFullStdout", {"check", "--year", "2009", ">/dev/full"}, "", 1, "Standardausgabe"},
+#endif
+};
+class CliCommandFaults : public CliFiles, public ::testing::WithParamInterface<CommandFault> {};
+
+TEST_P(CliCommandFaults, LeaveNothingBehind)
+{
+    const CommandFault& c = GetParam();
+    CliSetting setting;
+    setting.environment = c.environment;
+    std::vector<std::string> args;
+    for (std::string arg : c.args) {
+        if (arg == ">/dev/full") {
+            setting.stdoutTarget = "/dev/full";
+            continue;
+        }
+        if (const std::size_t out = arg.find("OUT"); out != std::string::npos && arg.rfind("/dev/", 0) != 0)
+            arg = (m_dir / arg).string();
+        args.push_back(arg);
+    }
+    const CliRun run = RunCli(args, setting);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+INSTANTIATE_TEST_SUITE_P(Cli, CliCommandFaults, ::testing::ValuesIn(kCommandFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef CREPULO_CLI_SKY
+// ---- Check and compare ---------------------------------------------------------
+
+// The table's rows (date, morning, evening) from the exported text file.
+std::vector<std::tuple<std::string, std::string, std::string>> TextRows(const std::string& text)
+{
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
+    std::size_t start = text.find("\r\n");
+    while (start != std::string::npos && start + 2 < text.size()) {
+        const std::string line = text.substr(start + 2, 26);
+        rows.emplace_back(line.substr(0, 10), line.substr(12, 5), line.substr(19, 5));
+        start = text.find("\r\n", start + 2);
+    }
+    return rows;
+}
+
+const std::vector<std::string> kCompareCases[] = {
+    {"--year", "2009"},
+    {"--longitude", "6.95", "--latitude", "51.5", "--year", "2012", "--month", "2"},
+    {"--country", "Finnland", "--place", "Oulu", "--year", "2009", "--morning-offset", "-30", "--not-after", "21:00"},
+    {"--longitude", "-58.38", "--latitude", "-34.6", "--timezone", "-3", "--no-summer-time", "--year", "2011",
+     "--month", "12", "--day", "21"},
+};
+
+// The device columns of compare are the table's texts, in CSV and in JSON.
+TEST(CliCompare, DeviceColumnsAreTheTablesTexts)
+{
+    for (const std::vector<std::string>& options : kCompareCases) {
+        std::vector<std::string> args{"table"};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto table = TextRows(RunCli(args).out);
+        ASSERT_FALSE(table.empty()) << options.back();
+
+        args.front() = "compare";
+        args.insert(args.end(), {"--format", "csv"});
+        const CliRun csv = RunCli(args);
+        ASSERT_EQ(csv.exitCode, 0) << csv.err;
+        std::vector<std::tuple<std::string, std::string, std::string>> fromCsv;
+        std::size_t start = csv.out.find("\r\n");
+        ASSERT_EQ(csv.out.substr(0, start),
+                  "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference");
+        while (start + 2 < csv.out.size()) {
+            const std::size_t end = csv.out.find("\r\n", start + 2);
+            ASSERT_NE(end, std::string::npos);
+            std::vector<std::string> fields;
+            std::size_t from = start + 2;
+            for (std::size_t comma; (comma = csv.out.find(',', from)) < end; from = comma + 1)
+                fields.push_back(csv.out.substr(from, comma - from));
+            fields.push_back(csv.out.substr(from, end - from));
+            ASSERT_EQ(fields.size(), 7u);
+            fromCsv.emplace_back(fields[0], fields[1], fields[4]);
+            start = end;
+        }
+        EXPECT_EQ(fromCsv, table) << options.back();
+
+        args.back() = "json";
+        const nlohmann::json json = nlohmann::json::parse(RunCli(args).out);
+        std::vector<std::tuple<std::string, std::string, std::string>> fromJson;
+        for (const nlohmann::json& row : json.at("rows"))
+            fromJson.emplace_back(row.at("date"), row.at("morning"), row.at("evening"));
+        EXPECT_EQ(fromJson, table) << options.back();
+    }
+}
+
+// The comparison looks at the position as typed: 6.950 E, 51.500 N gives the
+// user guide's true times of midsummer 2009, not those at 6 E, 51 N.
+TEST(CliCompare, TrueTimesAreAtTheTypedPosition)
+{
+    const CliRun typed = RunCli({"compare", "--longitude", "6.95", "--latitude", "51.5", "--year", "2009", "--month",
+                                 "6", "--day", "21", "--format", "csv"});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    EXPECT_NE(typed.out.find("\r\n2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0\r\n"), std::string::npos)
+        << typed.out;
+    const CliRun text = RunCli({"compare", "--year", "2009", "--month", "6", "--day", "21"});
+    EXPECT_NE(text.out.find("04:34"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("04:27:03"), std::string::npos) << text.out;
+}
+
+// The kinds of findings `check --format json` reports for command-line inputs.
+std::vector<std::string> FindingKinds(const std::vector<std::string>& options)
+{
+    std::vector<std::string> args{"check", "--format", "json"};
+    args.insert(args.end(), options.begin(), options.end());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    std::vector<std::string> kinds;
+    for (const nlohmann::json& finding : json.at("findings"))
+        kinds.push_back(finding.at("kind"));
+    return kinds;
+}
+
+TEST(CliCheck, FindsNothingForTheStartUpInputs)
+{
+    for (const char* year : {"1900", "1996", "2009", "2024", "2099"})
+        EXPECT_EQ(FindingKinds({"--year", year}), std::vector<std::string>{}) << year;
+    const CliRun byDefault = RunCli({"check"});
+    EXPECT_EQ(byDefault.exitCode, 0);
+    EXPECT_EQ(byDefault.out, "Keine Auffälligkeiten: die Einstellungen passen zum Zeitraum.\n");
+    EXPECT_EQ(RunCli({"check", "--format", "json"}).out, "{\"findings\": []}\n");
+}
+
+TEST(CliCheck, FindsWhatTheOptionsSay)
+{
+    using Kinds = std::vector<std::string>;
+    // The decimals reach the check: whole degrees give no truncation.
+    EXPECT_EQ(FindingKinds({"--longitude", "6.95", "--latitude", "51.5", "--year", "2009"}), Kinds{"truncation"});
+    EXPECT_EQ(FindingKinds({"--longitude", "6", "--latitude", "51", "--year", "2009"}), Kinds{});
+    EXPECT_EQ(FindingKinds({"--year", "2009", "--not-before", "06:30"}), Kinds{"not-before-applies"});
+    EXPECT_EQ(FindingKinds({"--year", "2009", "--month", "6", "--not-before", "22:00", "--not-after", "05:00"}),
+              (Kinds{"not-before-applies", "not-after-applies", "order", "limits-crossed"}));
+    EXPECT_EQ(FindingKinds({"--longitude", "-40", "--year", "2009", "--month", "12", "--day", "1"}),
+              Kinds{"zone-mismatch"});
+    const Kinds polar = FindingKinds({"--country", "Finnland", "--place", "Oulu", "--year", "2009"});
+    EXPECT_NE(std::find(polar.begin(), polar.end(), "no-darkness"), polar.end());
+}
+#endif
 
 } // namespace

@@ -7,6 +7,10 @@
 #ifdef CREPULO_CLI_CHART
 #include "cli/ChartOptions.h"
 #include "cli/PaintHelper.h"
+#include "cli/SheetOptions.h"
+#endif
+#ifdef CREPULO_CLI_SKY
+#include "cli/SkyOptions.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -172,7 +176,140 @@ TEST(CliOptions, HelpLinesComeFromTheOptionTable)
         EXPECT_NE(help.find(std::string("\n  ") + option.name + " "), std::string::npos) << option.name;
 }
 
+// What the dialog's fields would hold: the list's texts for a place, a typed
+// number written back with three decimals; the names of a chosen place stay
+// only while the fields hold its values.
+TEST(CliOptions, FieldTextsAndDescriptionAreTheDialogs)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        PlaceFieldTexts texts;
+        const char* place;  // PlaceLabel of the description
+    };
+    const Case cases[] = {
+        {"StartUpPlace", {}, {"6.000", "51.000", "1"}, "Deutschland, PLZ=46"},
+        {"Vienna", {"--country", "Österreich", "--place", "Wien"}, {"16.000", "48.000", "1"}, "Österreich, Wien"},
+        {"TypedPosition", {"--longitude", "13.4", "--latitude", "+52.5", "--timezone", "+1"},
+         {"13.400", "52.500", "1"}, "Länge 13.400, Breite 52.500"},
+        {"TypedTheSameValues", {"--longitude", "6", "--latitude", "51.0", "--timezone", "1"},
+         {"6.000", "51.000", "1"}, "Deutschland, PLZ=46"},
+        {"OtherZoneOverAPlace", {"--country", "England", "--place", "London", "--timezone", "1"},
+         {"0.000", "51.000", "1"}, "Länge 0.000, Breite 51.000"},
+        {"PlaceAfterTypedValues", {"--latitude", "40", "--country", "Estland"}, {"24.000", "40.000", "1"},
+         "Länge 24.000, Breite 40.000"},
+        {"RoundedUpToTheNextDegree", {"--longitude", "6.9999"}, {"7.000", "51.000", "1"}, "Länge 7.000, Breite 51.000"},
+    };
+    for (const Case& c : cases) {
+        TableRequest request;
+        const ArgumentsRead read = ReadTable(c.args, request);
+        ASSERT_FALSE(read.error) << c.name << ": " << read.error->message;
+        EXPECT_EQ(request.fieldTexts.longitude, c.texts.longitude) << c.name;
+        EXPECT_EQ(request.fieldTexts.latitude, c.texts.latitude) << c.name;
+        EXPECT_EQ(request.fieldTexts.timeZone, c.texts.timeZone) << c.name;
+        EXPECT_EQ(PlaceLabel(DescriptionOf(request)), c.place) << c.name;
+    }
+}
+
+// The typed position keeps the decimals the fields show; the table computes with whole degrees.
+TEST(CliOptions, TypedPositionKeepsThreeDecimals)
+{
+    TableRequest request;
+    ASSERT_FALSE(ReadTable({"--longitude", "-0.7504", "--latitude", "51.9996"}, request).error);
+    EXPECT_EQ(request.input.longitude, 0);
+    EXPECT_EQ(request.input.latitude, 52);  // the field shows 52.000
+    const TypedPosition typed = TypedPositionOf(request);
+    EXPECT_EQ(typed.longitude, -0.75);
+    EXPECT_EQ(typed.latitude, 52.0);
+    ASSERT_FALSE(ReadTable({"--country", "Österreich", "--place", "Wien"}, request).error);
+    EXPECT_EQ(TypedPositionOf(request).longitude, 16.0);
+    EXPECT_EQ(TypedPositionOf(request).latitude, 48.0);
+}
+
+TEST(CliOptions, TableFormatsAndTheirRefusal)
+{
+    const std::pair<const char*, TableFormat> formats[] = {
+        {"txt", TableFormat::Text}, {"csv", TableFormat::Csv}, {"json", TableFormat::Json}, {"ics", TableFormat::Ics}};
+    for (const auto& [name, format] : formats) {
+        TableFileRequest request;
+        request.table = DefaultTableRequest(2009);
+        const ArgumentsRead read = ReadTableFileArguments({"--year", "2012", "--format", name}, request);
+        ASSERT_FALSE(read.error) << name << ": " << read.error->message;
+        EXPECT_EQ(request.format, format) << name;
+        EXPECT_EQ(request.table.input.year, 2012);
+    }
+    TableFileRequest request;
+    request.table = DefaultTableRequest(2009);
+    EXPECT_EQ(request.format, TableFormat::Text);
+    for (const char* bad : {"CSV", "xml", "", "text"}) {
+        const ArgumentsRead read = ReadTableFileArguments({"--format", bad}, request);
+        ASSERT_TRUE(read.error) << bad;
+        EXPECT_EQ(read.error->message,
+                  "Unbekanntes Format \"" + std::string(bad) + "\" für --format (möglich: txt, csv, json, ics).");
+    }
+    EXPECT_NE(TableHelp().find("\n  --format FORMAT       txt (Vorgabe): "), std::string::npos);
+}
+
+#ifdef CREPULO_CLI_SKY
+TEST(CliOptions, CheckAndCompareFormats)
+{
+    CheckRequest check;
+    check.table = DefaultTableRequest(2009);
+    ASSERT_FALSE(ReadCheckArguments({"--format", "json", "--longitude", "6.95"}, check).error);
+    EXPECT_EQ(check.format, CheckFormat::Json);
+    EXPECT_EQ(SkyInputOfRequest(check.table).longitude, 6.95);
+    EXPECT_EQ(SkyInputOfRequest(check.table).table.longitude, 6);
+    ArgumentsRead read = ReadCheckArguments({"--format", "csv"}, check);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->message, "Unbekanntes Format \"csv\" für --format (möglich: text, json).");
+    read = ReadCheckArguments({"--grid"}, check);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->message, "Unbekannte Option --grid. \"crepulo-cli check --help\" zeigt die Optionen.");
+
+    const std::pair<const char*, CompareFormat> formats[] = {
+        {"text", CompareFormat::Text}, {"json", CompareFormat::Json}, {"csv", CompareFormat::Csv}};
+    for (const auto& [name, format] : formats) {
+        CompareRequest compare;
+        compare.table = DefaultTableRequest(2009);
+        ASSERT_FALSE(ReadCompareArguments({"--format", name}, compare).error) << name;
+        EXPECT_EQ(compare.format, format) << name;
+    }
+    CompareRequest compare;
+    compare.table = DefaultTableRequest(2009);
+    EXPECT_EQ(compare.format, CompareFormat::Text);
+    read = ReadCompareArguments({"--format", "ics"}, compare);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->message, "Unbekanntes Format \"ics\" für --format (möglich: text, json, csv).");
+}
+#endif
+
 #ifdef CREPULO_CLI_CHART
+TEST(SheetOptions, NeedAPdfFile)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--year", "2009", "--output", "Blatt.PDF"}, nullptr},
+        {{"--output", "-h.pdf"}, nullptr},
+        {{"--year", "2009"}, "Die Option --output fehlt: \"crepulo-cli sheet\" schreibt das Jahresblatt"},
+        {{"--output", "blatt.txt"}, "Der Dateiname \"blatt.txt\" muss auf .pdf enden"},
+        {{"--output", "pdf"}, "Der Dateiname \"pdf\" muss auf .pdf enden"},
+        {{"--format", "csv", "--output", "b.pdf"}, "Unbekannte Option --format. \"crepulo-cli sheet --help\""},
+        {{"--year", "1899", "--output", "b.pdf"}, "Es dürfen nur Jahre zwischen \"1900\" und \"2099\""},
+    };
+    for (const auto& [args, message] : cases) {
+        TableRequest request = DefaultTableRequest(2009);
+        const ArgumentsRead read = ReadSheetArguments(args, request);
+        EXPECT_FALSE(read.help);
+        if (message == nullptr) {
+            EXPECT_FALSE(read.error) << args.back() << ": " << read.error->message;
+        } else {
+            ASSERT_TRUE(read.error) << args.back();
+            EXPECT_EQ(read.error->exitCode, kExitBadInput);
+            EXPECT_EQ(read.error->message.rfind(message, 0), 0u) << read.error->message;
+        }
+    }
+}
+
 ArgumentsRead ReadChart(const std::vector<std::string>& args, ChartRequest& request)
 {
     request = ChartRequest{};
@@ -198,6 +335,12 @@ TEST(ChartOptions, ReadsTheCurvesColoursAndFormat)
     read = ReadChart({"--output", "-h.png"}, request);
     EXPECT_FALSE(read.help);
     EXPECT_EQ(request.format, ChartImageFormat::Png);
+    EXPECT_FALSE(request.trueTwilight);
+#ifdef CREPULO_CLI_SKY
+    read = ReadChart({"--true", "--output", "b.png"}, request);
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_TRUE(request.trueTwilight);
+#endif
 }
 
 TEST(ChartOptions, RefusesBadColoursAndFiles)
