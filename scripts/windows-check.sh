@@ -57,7 +57,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build_dir" -j2
 
 win_cli=$root/$build_dir/cli/crepulo-cli.exe
-tests=(tests/core/core_tests.exe tests/locations/locations_tests.exe tests/schedule/schedule_tests.exe)
+tests=(tests/core/core_tests.exe tests/locations/locations_tests.exe tests/schedule/schedule_tests.exe
+       tests/cli/cli_option_tests.exe)
 for t in "$win_cli" "${tests[@]/#/$root/$build_dir/}"; do
     [ -f "$t" ] || { echo "FAILED: $t was not built" >&2; exit 1; }
 done
@@ -189,6 +190,11 @@ compare table --help
 compare table --country Atlantis --year 2009
 compare table --year 2009 --month 2 --day 30
 compare table --year 2009 --output "kein Ordner/Tabelle.txt"
+compare table --year 2009 --format csv
+compare table --country Österreich --place Wien --year 2009 --month 3 --format json
+compare table --longitude 13.4 --latitude 52.5 --timezone 1 --year 2012 --month 2 --format json
+# A fixed DTSTAMP, so that both calendars can be compared byte for byte.
+SOURCE_DATE_EPOCH=1714521600 compare table --year 2009 --month 10 --format ics
 
 # Umlauts whatever the caller's locale: without a locale of its own for Wine
 # the Windows program received "Österreich" mangled and could not make
