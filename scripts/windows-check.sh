@@ -92,7 +92,8 @@ in_wine_home() {
         HOME="$wine_home" XDG_CONFIG_HOME="$wine_home/.config" XDG_DATA_HOME="$wine_home/.local/share" \
         XDG_CACHE_HOME="$wine_home/.cache" \
         WINEPREFIX="$wine_prefix" WINEARCH=win64 WINEDEBUG=-all \
-        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+        ${SOURCE_DATE_EPOCH+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} "$@"  # a fixed creation time reaches Wine too
 }
 stop_wineserver() {
     if [ -n "$wineserver" ]; then in_wine_home "$wineserver" -k 2>/dev/null || true; fi
