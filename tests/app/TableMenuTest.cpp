@@ -364,6 +364,26 @@ TEST_F(Comparison, TypedPositionOnTheWorkedExampleDay)
     EXPECT_TRUE(Child<QLabel>(*window, "m_labelPlace")->text().startsWith("Länge 6.950°, Breite 51.500°"));
 }
 
+TEST_F(Comparison, ADayWithoutTrueTwilightShowsADashReadAsNone)
+{
+    // 80 degrees north at midsummer: the sun stays above -6 degrees all day.
+    ClickButton(Radio(*dlg, "m_radioDay"));
+    QLineEdit* latitude = Edit(*dlg, "m_editLatitude");
+    latitude->setFocus();
+    latitude->selectAll();
+    QTest::keyClicks(latitude, "80");
+    QTest::mouseClick(Button(*dlg, "m_buttonRefresh"), Qt::LeftButton);
+    QDialog* window = OpenComparison();
+    ASSERT_NE(window, nullptr);
+    const QTreeWidgetItem* day = Child<QTreeWidget>(*window, "m_listCompare")->topLevelItem(0);
+    ASSERT_NE(day, nullptr);
+    for (const int column : {2, 3, 5, 6}) {
+        EXPECT_EQ(day->text(column), "–") << column;
+        EXPECT_EQ(day->data(column, Qt::AccessibleTextRole).toString(), "keine") << column;
+    }
+    EXPECT_TRUE(Child<QLabel>(*window, "m_labelSummary")->text().contains("Morgen: keine Tage mit beiden Zeiten"));
+}
+
 TEST_F(Comparison, FollowsTheTableWhileOpen)
 {
     QDialog* window = OpenComparison();
