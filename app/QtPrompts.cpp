@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +85,67 @@ std::optional<QString> QtPrompts::AskSaveFileName(const QString& suggested)
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
     return files.first();
+}
+
+std::optional<SavedFile> QtPrompts::AskSaveFile(const SaveFileRequest& request)
+{
+    if (request.types.empty())
+        return std::nullopt;
+    const ReactivateOwner reactivate(ParentWidget());
+    QFileDialog dialog(ParentWidget(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileType& type : request.types)
+        filters.append(type.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(request.suggestedName);
+    // Another type chosen: the name typed so far gets that type's ending.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const int type = int(filters.indexOf(filter));
+        const QStringList files = dialog.selectedFiles();
+        if (type < 0 || files.size() != 1)
+            return;
+        const QString name = QFileInfo(files.first()).fileName();
+        const QString renamed = PathWithTypeEnding(name, request.types, type);
+        if (!name.isEmpty() && renamed != name)
+            dialog.selectFile(renamed);
+    });
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return std::nullopt;
+        const int type = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
+        const QString path = PathWithTypeEnding(files.first(), request.types, type);
+        // The dialog has asked about the name as typed; a name that got its
+        // ending here is asked about now.
+        if (path == files.first() || !QFileInfo::exists(path) || AskReplace(path))
+            return SavedFile{path, type};
+        dialog.selectFile(QFileInfo(path).fileName());
+    }
+}
+
+bool QtPrompts::AskReplace(const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Speichern unter"),
+                    QStringLiteral("„%1“ ist bereits vorhanden.\nSoll die Datei ersetzt werden?")
+                        .arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, ParentWidget());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompts::AskPrint(QPrinter& printer)
+{
+    const ReactivateOwner reactivate(ParentWidget());
+    QPrintDialog dialog(&printer, ParentWidget());
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QColor> QtPrompts::AskColour(const QColor& initial)

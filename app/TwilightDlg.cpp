@@ -1,22 +1,26 @@
 #include "app/TwilightDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/CompareDlg.h"
 #include "app/DialogAccessibility.h"
 #include "app/DialogFont.h"
 #include "app/DialogUnits.h"
 #include "app/DialogWidgets.h"
+#include "app/TableMenu.h"
 #include "chart/ChartResources.h"
 #include "core/StartUpValues.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
 #include "schedule/RowRules.h"
+#include "sky/Comparison.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -25,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -169,6 +174,17 @@ const CTwilightDlg::Notification CTwilightDlg::kNotifications[] = {
     {"m_buttonInfo", &Dlg::OnInfoButton},
 };
 
+// The table's context menu, in menu order. Each entry's accelerator is its own
+// letter; the shortcuts act while the table has the focus.
+const CTwilightDlg::MenuEntry CTwilightDlg::kTableMenu[] = {
+    {"m_actionCopy", "&Kopieren", "Ctrl+C", false, &Dlg::OnCopyRows},
+    {"m_actionPrint", "&Drucken...", "Ctrl+P", false, &Dlg::OnPrintTable},
+    {"m_actionSavePdf", "Als &PDF speichern...", "", false, &Dlg::OnSaveTablePdf},
+    {"m_actionExport", "E&xportieren...", "", false, &Dlg::OnExportTable},
+    {"m_actionCheckSettings", "&Einstellungen prüfen...", "", true, &Dlg::OnCheckSettings},
+    {"m_actionCompare", "&Mit wahrer Dämmerung vergleichen...", "", false, &Dlg::OnCompareWithTrueTwilight},
+};
+
 CTwilightDlg::CTwilightDlg(Prompts& prompts, UtcDateSource today, QWidget* parent)
     : QDialog(parent)
     , m_prompts(&prompts)
@@ -219,6 +235,7 @@ void CTwilightDlg::CreateControls()
     for (QRadioButton* radio : {m_radioYear, m_radioMonth, m_radioDay})
         m_periodGroup->addButton(radio);
     SetUpTable();
+    SetUpTableMenu();
 
     m_morningSwatchButton = CreateSwatch("m_swatchMorning", "Farbe der Morgendämmerung");
     m_eveningSwatchButton = CreateSwatch("m_swatchEvening", "Farbe der Abenddämmerung");
@@ -265,8 +282,7 @@ void CTwilightDlg::SetUpTable()
 {
     // A report view: several rows selectable, whole rows highlighted, every
     // column centred, headings too wide for their column ending in "...".
-    // Its columns are made at start-up. The table's context menu, when it
-    // gets one, is set up here too.
+    // Its columns are made at start-up.
     m_listTable->setRootIsDecorated(false);
     m_listTable->setItemsExpandable(false);
     m_listTable->setIndentation(0);
@@ -283,6 +299,29 @@ void CTwilightDlg::SetUpTable()
     auto* headerStyle = new ElidingHeaderStyle;
     headerStyle->setParent(header);
     header->setStyle(headerStyle);
+}
+
+void CTwilightDlg::SetUpTableMenu()
+{
+    m_tableMenu = std::make_unique<CTableMenu>(m_listTable);
+    for (const MenuEntry& entry : kTableMenu) {
+        if (entry.separatorBefore)
+            m_tableMenu->AddSeparator();
+        QAction* action = m_tableMenu->AddEntry(entry.name, QString::fromUtf8(entry.text),
+                                                QKeySequence(QLatin1String(entry.shortcut), QKeySequence::PortableText),
+                                                [this, handler = entry.handler] { (this->*handler)(); });
+        if (entry.handler == &Dlg::OnCopyRows)
+            m_actionCopy = action;
+    }
+    // A screen reader tells where the outputs are.
+    m_listTable->setAccessibleDescription(
+        QStringLiteral("Kopieren, Drucken, Speichern als PDF, Exportieren, Einstellungen prüfen und Vergleich mit der "
+                       "wahren Dämmerung im Kontextmenü (Menütaste oder Umschalt+F10)."));
+}
+
+void CTwilightDlg::UpdateTableMenu()
+{
+    m_actionCopy->setEnabled(m_listTable->selectionModel()->hasSelection());
 }
 
 void CTwilightDlg::ConnectControls()
@@ -308,6 +347,13 @@ void CTwilightDlg::ConnectControls()
     QItemSelectionModel* selection = m_listTable->selectionModel();
     connect(selection, &QItemSelectionModel::selectionChanged, this, changed);
     connect(selection, &QItemSelectionModel::currentChanged, this, changed);
+
+    // A new table has no selection; a reset of the model says so without a
+    // selection change.
+    const auto updateMenu = [this] { UpdateTableMenu(); };
+    connect(selection, &QItemSelectionModel::selectionChanged, this, updateMenu);
+    connect(model, &QAbstractItemModel::modelReset, this, updateMenu);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, updateMenu);
 }
 
 void CTwilightDlg::WatchKeysAndFocus(QWidget* widget)
@@ -324,14 +370,35 @@ bool CTwilightDlg::eventFilter(QObject* watched, QEvent* event)
         // Enter and Escape do nothing anywhere in this window: no button is
         // pressed and the dialog does not close. Boxes opened on top of it are
         // windows of their own and keep both keys.
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             const auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window() == this)
                 return true;
         }
+        // The menu key and Shift+F10 open the table's menu at its current row.
+        // (Where the window system turns the menu key into a context-menu
+        // event, the menu is open by now and has the key.)
+        if (watched == m_listTable && CTableMenu::OpensMenu(*keyEvent)) {
+            OnTableContextMenu(true, QPoint());
+            return true;
+        }
+        // Ctrl+C reaches the table only when "Kopieren" is off (no row is
+        // selected): the table's own copy of the current cell stays out.
+        if (watched == m_listTable && keyEvent->matches(QKeySequence::Copy))
+            return true;
         break;
     }
+    case QEvent::ContextMenu:
+        // A right click on the rows or the headings, or a context-menu request
+        // from the keyboard, on the table.
+        if (watched == m_listTable || watched == m_listTable->viewport()) {
+            const auto* request = static_cast<QContextMenuEvent*>(event);
+            OnTableContextMenu(request->reason() == QContextMenuEvent::Keyboard, request->globalPos());
+            return true;
+        }
+        break;
     case QEvent::FocusOut: {
         // A context menu takes the focus only for a moment; the field keeps it.
         // A window that is closing (hidden first, then deactivated) checks
@@ -356,7 +423,10 @@ bool CTwilightDlg::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (m_bClickCancelled) {
-            m_bClickCancelled = false;
+            // A right click's context menu, which follows its press, goes
+            // with it (OnTableContextMenu clears the flag then).
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+                m_bClickCancelled = false;
             return true;
         }
         break;
@@ -539,19 +609,31 @@ ScheduleInput CTwilightDlg::ReadInputs() const
 
 void CTwilightDlg::FillTable()
 {
-    const std::vector<ScheduleRow> rows = BuildRows(ReadInputs(), theTwilightCalc);
+    const ScheduleInput input = ReadInputs();
+    const std::vector<ScheduleRow> rows = BuildRows(input, theTwilightCalc);
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
     for (const ScheduleRow& row : rows)
         items.append(new QTreeWidgetItem(QStringList{FromUtf8(row.date), FromUtf8(row.morning), FromUtf8(row.evening)}));
     m_listTable->clear();
     m_listTable->addTopLevelItems(items);
+
+    m_tableInputs.input = input;
+    m_tableInputs.longitudeText = Utf8Of(m_editLongitude);
+    m_tableInputs.latitudeText = Utf8Of(m_editLatitude);
+    m_tableInputs.timeZoneText = Utf8Of(m_editTimeZone);
+    m_tableInputs.place.reset();
+    if (m_comboCountry->currentIndex() >= 0 && m_comboCity->currentIndex() >= 0)
+        m_tableInputs.place = PlaceChoice{m_comboCountry->currentIndex(), m_comboCity->currentIndex()};
 }
 
 void CTwilightDlg::OnRefresh()
 {
     FillTable();
     InvalidateChart();
+    // An open comparison follows the table.
+    if (m_compareDlg && m_compareDlg->isVisible())
+        UpdateComparison();
 }
 
 std::vector<ScheduleRow> CTwilightDlg::TableRows() const
@@ -581,6 +663,97 @@ void CTwilightDlg::OnSaveTable()
     if (saved != SaveResult::Written)
         m_prompts->ShowMessage(FromUtf8(SaveFailureMessage(saved, pathUtf8, "die Tabelle")), QStringLiteral("Fehler..."),
                                MessageKind::Error);
+}
+
+std::vector<ScheduleRow> CTwilightDlg::SelectedRows() const
+{
+    std::vector<int> positions;
+    for (const QModelIndex& index : m_listTable->selectionModel()->selectedRows())
+        positions.push_back(index.row());
+    std::sort(positions.begin(), positions.end());
+    std::vector<ScheduleRow> rows;
+    rows.reserve(positions.size());
+    for (const int position : positions) {
+        const QTreeWidgetItem* item = m_listTable->topLevelItem(position);
+        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()});
+    }
+    return rows;
+}
+
+ShownTable CTwilightDlg::TableAsShown() const
+{
+    const TableInputs& made = m_tableInputs;
+    ShownTable table;
+    table.rows = TableRows();
+    table.description =
+        DescribeTable(made.input, made.longitudeText, made.latitudeText, made.timeZoneText, made.place);
+    table.sky = SkyInputOf(made.input, TypedDegrees(made.longitudeText, made.input.longitude),
+                           TypedDegrees(made.latitudeText, made.input.latitude));
+    // The lists' choices always have their table: choosing starts a refresh.
+    table.countryText = m_comboCountry->currentText().toStdString();
+    table.placeText = m_comboCity->currentText().toStdString();
+    table.placePosition = m_comboCity->currentIndex();
+    table.morningColour = m_morningColour;
+    table.eveningColour = m_eveningColour;
+    return table;
+}
+
+void CTwilightDlg::OnTableContextMenu(bool fromKeyboard, const QPoint& globalPos)
+{
+    // A field's message has answered the click that brought the table the
+    // focus: that click does nothing more.
+    if (m_bClickCancelled) {
+        m_bClickCancelled = false;
+        return;
+    }
+    UpdateTableMenu();
+    if (fromKeyboard)
+        m_tableMenu->OpenAtCurrentRow();
+    else
+        m_tableMenu->OpenAt(globalPos);
+}
+
+void CTwilightDlg::OnCopyRows()
+{
+    CopyRows(SelectedRows());
+}
+
+void CTwilightDlg::OnPrintTable()
+{
+    PrintTable(TableAsShown(), *m_prompts);
+}
+
+void CTwilightDlg::OnSaveTablePdf()
+{
+    SaveTablePdf(TableAsShown(), *m_prompts);
+}
+
+void CTwilightDlg::OnExportTable()
+{
+    ExportTable(TableAsShown(), *m_prompts);
+}
+
+void CTwilightDlg::OnCheckSettings()
+{
+    ShowSettingsCheck(TableAsShown(), *m_prompts);
+}
+
+void CTwilightDlg::OnCompareWithTrueTwilight()
+{
+    if (!m_compareDlg)
+        m_compareDlg = new CCompareDlg(this);
+    UpdateComparison();
+    m_compareDlg->show();
+    m_compareDlg->raise();
+    m_compareDlg->activateWindow();
+}
+
+void CTwilightDlg::UpdateComparison()
+{
+    const ShownTable table = TableAsShown();
+    const QString placeName =
+        table.description.gazetteer ? QString::fromUtf8(PlaceLabel(table.description)) : QString();
+    m_compareDlg->SetComparison(CompareWithTrueTwilight(table.sky), placeName);
 }
 
 void CTwilightDlg::FillDayList(int year, int month)

@@ -7,20 +7,29 @@
 
 #include "app/DialogTemplate.h"
 #include "app/Prompts.h"
+#include "app/TableOutputs.h"
 #include "app/UtcDate.h"
 #include "chart/ChartPainter.h"
 #include "chart/ChartTypes.h"
 #include "schedule/FieldRules.h"
+#include "schedule/Formats.h"
 #include "schedule/Schedule.h"
 
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+class CCompareDlg;
+class CTableMenu;
 class ColourSwatch;
 class QAbstractButton;
+class QAction;
 class QAccessibleInterface;
 class QButtonGroup;
 class QCheckBox;
@@ -62,6 +71,22 @@ public:
     // The rows of the table widget as shown, in table order.
     std::vector<ScheduleRow> TableRows() const;
     void OnSaveTable();
+
+    // The table's context menu (right click, the menu key, Shift+F10) and its
+    // entries. Every output shows exactly the rows on screen, described by
+    // the inputs of the refresh that made them: a field edited since then
+    // takes effect at the next refresh, in the table and in the outputs alike.
+    void OnTableContextMenu(bool fromKeyboard, const QPoint& globalPos);
+    void OnCopyRows();                 // "Kopieren", Ctrl+C: the selected rows
+    void OnPrintTable();               // "Drucken...", Ctrl+P: the year sheet
+    void OnSaveTablePdf();             // "Als PDF speichern...": the year sheet
+    void OnExportTable();              // "Exportieren...": CSV, JSON, iCalendar
+    void OnCheckSettings();            // "Einstellungen prüfen..."
+    void OnCompareWithTrueTwilight();  // "Mit wahrer Dämmerung vergleichen..."
+    // The selected rows of the table, in table order.
+    std::vector<ScheduleRow> SelectedRows() const;
+    // The rows on screen and the inputs they were computed from.
+    ShownTable TableAsShown() const;
 
     // Inputs and their enabled states.
     void FillDayList(int year, int month);
@@ -114,11 +139,32 @@ private:
         const char* control;  // object name
         void (CTwilightDlg::*handler)();
     };
+    // An entry of the table's context menu.
+    struct MenuEntry
+    {
+        const char* name;      // object name of its action
+        const char* text;      // UTF-8, "&" before the accelerator
+        const char* shortcut;  // portable text ("Ctrl+C"); "" for none
+        bool separatorBefore;
+        void (CTwilightDlg::*handler)();
+    };
+    // What the rows on screen were computed from, as read at the refresh that
+    // made them. It describes the result, not the inputs, which live in their
+    // controls as ever.
+    struct TableInputs
+    {
+        ScheduleInput input;
+        std::string longitudeText;
+        std::string latitudeText;
+        std::string timeZoneText;
+        std::optional<PlaceChoice> place;  // the list entries chosen then
+    };
 
     // Template 102, in template order.
     static const TemplateControl<CTwilightDlg> kTemplate[];
     static const CheckedField kCheckedFields[];
     static const Notification kNotifications[];
+    static const MenuEntry kTableMenu[];
 
     // The accessible objects of the dialog's buttons, check boxes, radio
     // buttons and colour swatches (see DialogAccessibility.h).
@@ -127,6 +173,11 @@ private:
     void CreateControls();
     ColourSwatch* CreateSwatch(const char* name, const char* accessibleName);
     void SetUpTable();
+    void SetUpTableMenu();
+    // "Kopieren" is offered while rows are selected.
+    void UpdateTableMenu();
+    // Fills the comparison window from the table on screen.
+    void UpdateComparison();
     void ConnectControls();
     void WatchKeysAndFocus(QWidget* widget);
     // The field check: the field's text against its range, a message when it
@@ -186,6 +237,11 @@ private:
     ColourSwatch* m_eveningSwatchButton = nullptr;
 
     QButtonGroup* m_periodGroup = nullptr;
+    std::unique_ptr<CTableMenu> m_tableMenu;
+    QAction* m_actionCopy = nullptr;  // "Kopieren", offered while rows are selected
+    // Created when first asked for; kept up to date while it is shown.
+    QPointer<CCompareDlg> m_compareDlg;
+    TableInputs m_tableInputs;
     // Set when a field's message has answered a focus change made by a click:
     // that click then does nothing more. Cleared once the click is over.
     bool m_bClickCancelled = false;

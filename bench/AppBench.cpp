@@ -18,6 +18,8 @@ class SilentPrompts : public Prompts
 public:
     void ShowMessage(const QString&, const QString&, MessageKind) override {}
     std::optional<QString> AskSaveFileName(const QString&) override { return std::nullopt; }
+    std::optional<SavedFile> AskSaveFile(const SaveFileRequest&) override { return std::nullopt; }
+    bool AskPrint(QPrinter&) override { return false; }
     std::optional<QColor> AskColour(const QColor&) override { return std::nullopt; }
 };
 

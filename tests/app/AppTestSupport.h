@@ -34,6 +34,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// A QString streamed into a failure message ("<< text").
+inline std::ostream& operator<<(std::ostream& os, const QString& text)
+{
+    return os << text.toStdString();
+}
+
 struct ShownMessage
 {
     QString text;
@@ -56,6 +62,16 @@ public:
         suggestedNames.push_back(suggested);
         return saveAnswer;
     }
+    std::optional<SavedFile> AskSaveFile(const SaveFileRequest& request) override
+    {
+        fileRequests.push_back(request);
+        return fileAnswer;
+    }
+    bool AskPrint(QPrinter& printer) override
+    {
+        ++printRequests;
+        return printAnswer ? printAnswer(printer) : false;
+    }
     std::optional<QColor> AskColour(const QColor& initial) override
     {
         colourRequests.push_back(initial);
@@ -66,6 +82,10 @@ public:
     std::function<void()> onMessage;  // runs while the message is "showing"
     std::vector<QString> suggestedNames;
     std::optional<QString> saveAnswer;
+    std::vector<SaveFileRequest> fileRequests;
+    std::optional<SavedFile> fileAnswer;
+    int printRequests = 0;
+    std::function<bool(QPrinter&)> printAnswer;  // none: the print dialog is cancelled
     std::vector<QColor> colourRequests;
     std::optional<QColor> colourAnswer;
 };

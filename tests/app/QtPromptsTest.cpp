@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -188,7 +192,172 @@ const ReactivationCase kReactivationCases[] = {
     {"MessageBox", [](QtPrompts& p) { p.ShowMessage(QStringLiteral("Text"), QStringLiteral("Information..."), MessageKind::Information); }},
     {"SaveDialog", [](QtPrompts& p) { p.AskSaveFileName(QStringLiteral("x.txt")); }},
     {"ColourPicker", [](QtPrompts& p) { p.AskColour(QColor(0, 0, 255)); }},
+    {"SaveFileDialog",
+     [](QtPrompts& p) {
+         p.AskSaveFile({QStringLiteral("Als PDF speichern"), QStringLiteral("x.pdf"), {{"PDF (*.pdf)", ".pdf"}}});
+     }},
+    {"PrintDialog",
+     [](QtPrompts& p) {
+         QPrinter printer;
+         p.AskPrint(printer);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(App, OwnerAfterBox, ::testing::ValuesIn(kReactivationCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The save dialog of the outputs with file types, and the print dialog
+
+namespace {
+
+const std::vector<FileType> kExportTypes = {
+    {"CSV (*.csv)", ".csv"}, {"JSON (*.json)", ".json"}, {"iCalendar (*.ics)", ".ics"}};
+
+// Answers the modal boxes that come up one after another, each by the step
+// for its kind of box, in order.
+class ModalSteps
+{
+public:
+    using Step = std::function<bool(QWidget*)>;  // false: not this step's box yet
+
+    explicit ModalSteps(std::vector<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box && done < m_steps.size() && m_steps[done](box))
+                ++done;
+        });
+        m_timer.start(10);
+    }
+
+    std::size_t done = 0;
+
+private:
+    std::vector<Step> m_steps;
+    QTimer m_timer;
+};
+
+// The name field of a file dialog, once the dialog has the focus.
+QLineEdit* NameField(QFileDialog* dialog)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name || !QTest::qWaitForWindowActive(dialog))
+        return nullptr;
+    name->setFocus();
+    return name;
+}
+
+} // namespace
+
+TEST(SaveFileDialog, AnotherTypeChangesTheEndingAndATypedNameGetsOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QWidget owner;
+    QtPrompts prompts(&owner);
+    QStringList filters;
+    QString title;
+    QString nameAfterSwitch;
+    ModalAnswer answer([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        QLineEdit* name = dialog ? NameField(dialog) : nullptr;
+        auto* types = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+        if (!name || !types)
+            return;
+        filters = dialog->nameFilters();
+        title = dialog->windowTitle();
+        dialog->setDirectory(folder.path());
+        // The user picks "JSON" in the list of types with the keyboard.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        nameAfterSwitch = name->text();
+        name->setFocus();
+        name->setText(QStringLiteral("plan"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<SavedFile> saved =
+        prompts.AskSaveFile({QStringLiteral("Exportieren"), QStringLiteral("Crepulo - Land-Deutschland - Stadt-PLZ=46.csv"),
+                             kExportTypes});
+    EXPECT_FALSE(answer.leftOpen);
+    EXPECT_EQ(title, "Exportieren");
+    EXPECT_EQ(filters, QStringList({"CSV (*.csv)", "JSON (*.json)", "iCalendar (*.ics)"}));
+    EXPECT_EQ(nameAfterSwitch, "Crepulo - Land-Deutschland - Stadt-PLZ=46.json");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, folder.filePath("plan.json"));
+    EXPECT_EQ(saved->type, 1);
+}
+
+// "plan" typed for an existing "plan.csv": the dialog did not ask about
+// "plan", so the prompt asks about "plan.csv"; No opens the dialog again.
+TEST(SaveFileDialog, AsksBeforeReplacingAFileWhoseNameGotItsEnding)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile existing(folder.filePath("plan.csv"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QWidget owner;
+    QtPrompts prompts(&owner);
+    QString question;
+    const auto typePlan = [&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        QLineEdit* name = dialog ? NameField(dialog) : nullptr;
+        if (!name)
+            return false;
+        dialog->setDirectory(folder.path());
+        name->setText(QStringLiteral("plan"));
+        QTest::keyClick(name, Qt::Key_Return);
+        return true;
+    };
+    const auto answerQuestion = [&](QMessageBox::StandardButton button) {
+        return [&question, button](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (!message)
+                return false;
+            question = message->text();
+            message->button(button)->click();
+            return true;
+        };
+    };
+    {
+        ModalSteps steps({typePlan, answerQuestion(QMessageBox::No), [](QWidget* box) {
+                              auto* dialog = qobject_cast<QFileDialog*>(box);
+                              if (dialog)
+                                  dialog->reject();
+                              return dialog != nullptr;
+                          }});
+        EXPECT_FALSE(prompts.AskSaveFile({QStringLiteral("Exportieren"), QStringLiteral("x.csv"), kExportTypes}));
+        EXPECT_EQ(steps.done, 3u);
+        EXPECT_EQ(question, "„plan.csv“ ist bereits vorhanden.\nSoll die Datei ersetzt werden?");
+    }
+    ModalSteps steps({typePlan, answerQuestion(QMessageBox::Yes)});
+    const std::optional<SavedFile> saved =
+        prompts.AskSaveFile({QStringLiteral("Exportieren"), QStringLiteral("x.csv"), kExportTypes});
+    EXPECT_EQ(steps.done, 2u);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, folder.filePath("plan.csv"));
+}
+
+TEST(PrintDialog, OffersPrintersAndFilesButNoPageRange)
+{
+    QWidget owner;
+    QtPrompts prompts(&owner);
+    QPrinter printer;
+    bool shown = false;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    ModalAnswer answer([&](QWidget* box) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(box)) {
+            shown = true;
+            options = dialog->options();
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(prompts.AskPrint(printer));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(options.testFlag(QAbstractPrintDialog::PrintToFile));
+    EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+}

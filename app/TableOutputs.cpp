@@ -1,0 +1,166 @@
+#include "app/TableOutputs.h"
+
+#include "schedule/Export.h"
+#include "sky/SettingsCheck.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QPrinter>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const QString kErrorCaption = QStringLiteral("Fehler...");
+
+void ShowError(Prompts& prompts, const QString& text)
+{
+    prompts.ShowMessage(text, kErrorCaption, MessageKind::Error);
+}
+
+// Writes `bytes` to `path` whole or not at all and reports a failure.
+void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes)
+{
+    const std::string pathUtf8 = path.toStdString();
+    switch (WriteTableFile(pathUtf8, bytes)) {
+    case WriteStatus::Written:
+        break;
+    case WriteStatus::OpenFailed:
+        ShowError(prompts, FromUtf8(OpenFailedMessage(pathUtf8)));
+        break;
+    case WriteStatus::WriteFailed:
+        ShowError(prompts, FromUtf8(WriteFailedMessage(pathUtf8)));
+        break;
+    }
+}
+
+} // namespace
+
+double TypedDegrees(const std::string& text, int wholeDegrees)
+{
+    std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string::npos)
+        return wholeDegrees;
+    if (text[start] == '+')
+        ++start;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data() + start, end, value, std::chars_format::fixed);
+    if (error != std::errc() || !std::isfinite(value) || std::trunc(value) != double(wholeDegrees))
+        return wholeDegrees;
+    return value;
+}
+
+SheetInput SheetOf(const ShownTable& table)
+{
+    SheetInput sheet;
+    sheet.description = table.description;
+    sheet.rows = table.rows;
+    sheet.createdOn = QDate::currentDate();
+    sheet.morningColour = table.morningColour;
+    sheet.eveningColour = table.eveningColour;
+    return sheet;
+}
+
+QString SuggestedOutputName(const ShownTable& table, const QString& ending)
+{
+    QString name = FromUtf8(SuggestedFileName(table.countryText, table.placeText, table.placePosition));
+    name.chop(4);  // ".txt"
+    // "Bruck/mur" would turn the suggestion into a folder and a file name.
+    return name.replace(QLatin1Char('/'), QLatin1Char('-')) + ending;
+}
+
+std::vector<FileType> ExportFileTypes()
+{
+    std::vector<FileType> types;
+    for (const TableFormatInfo& info : TableFormats()) {
+        if (info.format != TableFormat::Text)
+            types.push_back({QString::fromUtf8(info.filter), QString::fromUtf8(info.extension)});
+    }
+    return types;
+}
+
+TableFormat ExportFormatOf(int type)
+{
+    int position = 0;
+    for (const TableFormatInfo& info : TableFormats()) {
+        if (info.format == TableFormat::Text)
+            continue;
+        if (position++ == type)
+            return info.format;
+    }
+    return TableFormat::Csv;
+}
+
+void CopyRows(const std::vector<ScheduleRow>& rows)
+{
+    if (rows.empty())
+        return;
+    QApplication::clipboard()->setText(FromUtf8(ClipboardText(rows)));
+}
+
+void PrintTable(const ShownTable& table, Prompts& prompts)
+{
+    const SheetInput sheet = SheetOf(table);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(LayOutSheet(sheet).pageLayout);
+    printer.setDocName(SheetTitle(sheet));
+    printer.setCreator(QStringLiteral("Crepulo"));
+    if (!prompts.AskPrint(printer))
+        return;
+    if (PaintSheet(printer, sheet))
+        return;
+    if (!printer.outputFileName().isEmpty())
+        ShowError(prompts, FromUtf8(OpenFailedMessage(printer.outputFileName().toStdString())));
+    else
+        ShowError(prompts, QStringLiteral("Das Jahresblatt konnte nicht an den Drucker „%1“ gesendet werden.")
+                               .arg(printer.printerName()));
+}
+
+void SaveTablePdf(const ShownTable& table, Prompts& prompts)
+{
+    const std::vector<FileType> types{{QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")}};
+    const std::optional<SavedFile> file = prompts.AskSaveFile(
+        {QStringLiteral("Als PDF speichern"), SuggestedOutputName(table, QStringLiteral(".pdf")), types});
+    if (!file)
+        return;
+    const std::string pdf = SheetPdfBytes(SheetOf(table));
+    if (pdf.empty()) {
+        ShowError(prompts, QStringLiteral("Das Jahresblatt konnte nicht erstellt werden."));
+        return;
+    }
+    WriteOutput(prompts, PathWithTypeEnding(file->path, types, 0), pdf);
+}
+
+void ExportTable(const ShownTable& table, Prompts& prompts)
+{
+    const std::vector<FileType> types = ExportFileTypes();
+    const std::optional<SavedFile> file = prompts.AskSaveFile(
+        {QStringLiteral("Exportieren"), SuggestedOutputName(table, types.front().extension), types});
+    if (!file || file->type < 0 || std::size_t(file->type) >= types.size())
+        return;
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::optional<std::string> bytes =
+        TableFormatBytes(ExportFormatOf(file->type), table.description, table.rows, now);
+    if (!bytes) {
+        ShowError(prompts, QStringLiteral("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen "
+                                          "lassen; es wurde nichts gespeichert."));
+        return;
+    }
+    WriteOutput(prompts, PathWithTypeEnding(file->path, types, file->type), *bytes);
+}
+
+void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)
+{
+    const QString text = FromUtf8(FindingsText(CheckSettings(table.sky))).trimmed();
+    prompts.ShowMessage(text, QString::fromUtf8(kSettingsCheckCaption), MessageKind::Information);
+}
