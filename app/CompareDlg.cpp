@@ -1,5 +1,6 @@
 #include "app/CompareDlg.h"
 
+#include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
 #include <QDialogButtonBox>
@@ -39,35 +40,19 @@ const Column kColumns[] = {
 
 const QString kNone = QStringLiteral("–");
 
-// "04:27:03", with "(Vortag)" or "(Folgetag)" for a time on another day.
-QString TrueTimeText(std::optional<int> seconds)
+QString TrueTimeCell(std::optional<int> seconds)
 {
-    if (!seconds)
-        return kNone;
-    QString text = FromUtf8(sky::FormatClockSeconds(*seconds));
-    const int shift = sky::DayShift(*seconds);
-    if (shift > 0)
-        text += QStringLiteral(" (Folgetag)");
-    else if (shift < 0)
-        text += QStringLiteral(" (Vortag)");
-    return text;
+    return FromUtf8(::TrueTimeText(seconds));
 }
 
-QString DifferenceText(std::optional<int> tenths)
+QString DifferenceCell(std::optional<int> tenths)
 {
-    return tenths ? FromUtf8(sky::FormatTenths(*tenths, true)) : kNone;
+    return FromUtf8(::DifferenceText(tenths));
 }
 
 QString SummaryLine(const QString& name, const DifferenceSummary& s)
 {
-    if (s.days == 0)
-        return name + QStringLiteral(": keine Tage mit beiden Zeiten");
-    return name
-           + QStringLiteral(": kleinste %1, größte %2, Mittel %3 (%4 %5)")
-                 .arg(FromUtf8(sky::FormatTenths(s.smallestTenths, true)),
-                      FromUtf8(sky::FormatTenths(s.largestTenths, true)),
-                      FromUtf8(sky::FormatTenths(s.meanTenths, true)), QString::number(s.days),
-                      s.days == 1 ? QStringLiteral("Tag") : QStringLiteral("Tage"));
+    return name + QStringLiteral(": ") + FromUtf8(SummaryText(s));
 }
 
 QString PlaceText(const SkyInput& in, const QString& placeName)
@@ -75,7 +60,7 @@ QString PlaceText(const SkyInput& in, const QString& placeName)
     QString text = placeName.isEmpty() ? QString() : placeName + QStringLiteral(": ");
     text += QStringLiteral("Länge %1°, Breite %2°, Zeitzone %3, Sommerzeit %4; die Tabelle rechnet mit Länge %5°, "
                            "Breite %6°.")
-                .arg(FromUtf8(sky::FormatFixed(in.longitude, 3)), FromUtf8(sky::FormatFixed(in.latitude, 3)))
+                .arg(FromUtf8(FormatThreeDecimals(in.longitude)), FromUtf8(FormatThreeDecimals(in.latitude)))
                 .arg(in.table.timeZone)
                 .arg(in.table.summerTime ? QStringLiteral("ein") : QStringLiteral("aus"))
                 .arg(in.table.longitude)
@@ -160,9 +145,9 @@ void CCompareDlg::SetComparison(const Comparison& comparison, const QString& pla
     items.reserve(qsizetype(comparison.rows.size()));
     for (const ComparisonRow& r : comparison.rows) {
         auto* item = new QTreeWidgetItem(QStringList{
-            FromUtf8(r.date), FromUtf8(r.morning), TrueTimeText(r.trueMorningSeconds),
-            DifferenceText(r.morningDifferenceTenths), FromUtf8(r.evening), TrueTimeText(r.trueEveningSeconds),
-            DifferenceText(r.eveningDifferenceTenths)});
+            FromUtf8(r.date), FromUtf8(r.morning), TrueTimeCell(r.trueMorningSeconds),
+            DifferenceCell(r.morningDifferenceTenths), FromUtf8(r.evening), TrueTimeCell(r.trueEveningSeconds),
+            DifferenceCell(r.eveningDifferenceTenths)});
         for (int c = 0; c < int(std::size(kColumns)); ++c) {
             item->setTextAlignment(c, Qt::AlignCenter);
             // A dash reads as nothing; say what it means.

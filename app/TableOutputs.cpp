@@ -1,6 +1,7 @@
 #include "app/TableOutputs.h"
 
 #include "schedule/Export.h"
+#include "schedule/FileReplacing.h"
 #include "sky/SettingsCheck.h"
 
 #include <QApplication>
@@ -27,38 +28,17 @@ void ShowError(Prompts& prompts, const QString& text)
     prompts.ShowMessage(text, kErrorCaption, MessageKind::Error);
 }
 
-// Writes `bytes` to `path` whole or not at all and reports a failure.
-void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes)
+// Writes `bytes` to `path` whole or not at all and reports a failure, naming
+// `what` was being saved ("die Tabelle").
+void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes, std::string_view what)
 {
     const std::string pathUtf8 = path.toStdString();
-    switch (WriteTableFile(pathUtf8, bytes)) {
-    case WriteStatus::Written:
-        break;
-    case WriteStatus::OpenFailed:
-        ShowError(prompts, FromUtf8(OpenFailedMessage(pathUtf8)));
-        break;
-    case WriteStatus::WriteFailed:
-        ShowError(prompts, FromUtf8(WriteFailedMessage(pathUtf8)));
-        break;
-    }
+    const SaveResult saved = WriteFileReplacing(pathUtf8, bytes);
+    if (saved != SaveResult::Written)
+        ShowError(prompts, FromUtf8(SaveFailureMessage(saved, pathUtf8, what)));
 }
 
 } // namespace
-
-double TypedDegrees(const std::string& text, int wholeDegrees)
-{
-    std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
-    if (start == std::string::npos)
-        return wholeDegrees;
-    if (text[start] == '+')
-        ++start;
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [next, error] = std::from_chars(text.data() + start, end, value, std::chars_format::fixed);
-    if (error != std::errc() || !std::isfinite(value) || std::trunc(value) != double(wholeDegrees))
-        return wholeDegrees;
-    return value;
-}
 
 SheetInput SheetOf(const ShownTable& table)
 {
@@ -120,7 +100,8 @@ void PrintTable(const ShownTable& table, Prompts& prompts)
     if (PaintSheet(printer, sheet))
         return;
     if (!printer.outputFileName().isEmpty())
-        ShowError(prompts, FromUtf8(OpenFailedMessage(printer.outputFileName().toStdString())));
+        ShowError(prompts, FromUtf8(SaveFailureMessage(SaveResult::NotOpened, printer.outputFileName().toStdString(),
+                                                       "das Jahresblatt")));
     else
         ShowError(prompts, QStringLiteral("Das Jahresblatt konnte nicht an den Drucker „%1“ gesendet werden.")
                                .arg(printer.printerName()));
@@ -138,7 +119,7 @@ void SaveTablePdf(const ShownTable& table, Prompts& prompts)
         ShowError(prompts, QStringLiteral("Das Jahresblatt konnte nicht erstellt werden."));
         return;
     }
-    WriteOutput(prompts, PathWithTypeEnding(file->path, types, 0), pdf);
+    WriteOutput(prompts, PathWithTypeEnding(file->path, types, 0), pdf, "das Jahresblatt");
 }
 
 void ExportTable(const ShownTable& table, Prompts& prompts)
@@ -156,7 +137,7 @@ void ExportTable(const ShownTable& table, Prompts& prompts)
                                           "lassen; es wurde nichts gespeichert."));
         return;
     }
-    WriteOutput(prompts, PathWithTypeEnding(file->path, types, file->type), *bytes);
+    WriteOutput(prompts, PathWithTypeEnding(file->path, types, file->type), *bytes, "die Tabelle");
 }
 
 void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)

@@ -30,12 +30,6 @@ struct ShownTable
     COLORREF eveningColour = kEveningStartColour;
 };
 
-// The degrees a place field's text stands for: its decimal number (point as
-// separator) where the whole degrees of that number are `wholeDegrees`, the
-// degrees the table was computed with; otherwise `wholeDegrees` itself, so
-// that the decimals never contradict the table (for "abc" or "1e2").
-double TypedDegrees(const std::string& text, int wholeDegrees);
-
 // The year sheet of the table: its rows and inputs, the dialog's curve
 // colours, with grid, dated today.
 SheetInput SheetOf(const ShownTable& table);

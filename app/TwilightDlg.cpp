@@ -12,6 +12,7 @@
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
+#include "schedule/NumberText.h"
 #include "schedule/RowRules.h"
 #include "sky/Comparison.h"
 

@@ -241,15 +241,6 @@ const Option<TableFileRequest> kTableFileOptions[] = {
      ReadTableFormat},
 };
 
-// A field text written with "%.3f" ("-0.750") as a double; 0 for any other text.
-double FieldDegrees(const std::string& text)
-{
-    double value = 0.0;
-    const char* const last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, value);
-    return ec == std::errc() && end == last ? value : 0.0;
-}
-
 } // namespace
 
 std::span<const Option<TableFileRequest>> TableFileOptions()
@@ -270,7 +261,8 @@ TableDescription DescriptionOf(const TableRequest& request)
 
 TypedPosition TypedPositionOf(const TableRequest& request)
 {
-    return {FieldDegrees(request.fieldTexts.longitude), FieldDegrees(request.fieldTexts.latitude)};
+    return {TypedDegrees(request.fieldTexts.longitude, request.input.longitude),
+            TypedDegrees(request.fieldTexts.latitude, request.input.latitude)};
 }
 
 bool HasEnding(std::string_view path, std::string_view ending)

@@ -180,6 +180,20 @@ std::string FormatTime(ClockTime t)
     return std::string(text, end);
 }
 
+double TypedDegrees(std::string_view text, int wholeDegrees)
+{
+    std::string_view rest = SkipCSpace(text);
+    if (rest.empty())
+        return wholeDegrees;
+    if (rest.front() == '+')
+        rest.remove_prefix(1);
+    double value = 0.0;
+    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || !std::isfinite(value) || std::trunc(value) != double(wholeDegrees))
+        return wholeDegrees;
+    return value;
+}
+
 std::string FormatThreeDecimals(double v)
 {
     // The longest double in fixed notation has 309 digits before the point.

@@ -65,6 +65,12 @@ std::optional<float> LeadingFloat(std::string_view text);
 // give both numbers. Numbers beyond the int range are held at their ends.
 bool ParseClockCell(std::string_view text, int& hour, int& minute);
 
+// The degrees a place field's text stands for: its decimal number (point as
+// separator) where the whole degrees of that number are `wholeDegrees`, the
+// degrees the table was computed with; otherwise `wholeDegrees` itself, so
+// that the decimals never contradict the table (for "abc" or "1e2").
+double TypedDegrees(std::string_view text, int wholeDegrees);
+
 // ---- Strict readings: the whole text is the number -----------------------------
 
 // One optional sign and one to nine decimal digits, nothing else ("+5", "-12",

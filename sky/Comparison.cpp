@@ -50,24 +50,6 @@ struct SummaryBuilder
     }
 };
 
-std::string TrueTimeText(std::optional<int> seconds)
-{
-    if (!seconds)
-        return "–";
-    const int shift = sky::DayShift(*seconds);
-    std::string text = sky::FormatClockSeconds(*seconds);
-    if (shift > 0)
-        text += " (Folgetag)";
-    else if (shift < 0)
-        text += " (Vortag)";
-    return text;
-}
-
-std::string DifferenceText(std::optional<int> tenths)
-{
-    return tenths ? sky::FormatTenths(*tenths, true) : "–";
-}
-
 // Characters of a UTF-8 text (its continuation bytes not counted).
 std::size_t DisplayWidth(const std::string& text)
 {
@@ -87,12 +69,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right = fals
 
 std::string SummaryLine(const char* name, const DifferenceSummary& s)
 {
-    std::string line = std::string("  ") + name;
-    if (s.days == 0)
-        return line + "keine Tage mit beiden Zeiten\n";
-    return line + "kleinste " + sky::FormatTenths(s.smallestTenths, true) + ", größte "
-           + sky::FormatTenths(s.largestTenths, true) + ", Mittel " + sky::FormatTenths(s.meanTenths, true) + " ("
-           + std::to_string(s.days) + (s.days == 1 ? " Tag" : " Tage") + ")\n";
+    return std::string("  ") + name + SummaryText(s) + "\n";
 }
 
 std::string JsonTime(std::optional<int> seconds)
@@ -114,6 +91,34 @@ std::string JsonSummary(const DifferenceSummary& s)
 }
 
 } // namespace
+
+std::string TrueTimeText(std::optional<int> seconds)
+{
+    if (!seconds)
+        return "–";
+    const int shift = sky::DayShift(*seconds);
+    std::string text = sky::FormatClockSeconds(*seconds);
+    if (shift > 0)
+        text += " (Folgetag)";
+    else if (shift < 0)
+        text += " (Vortag)";
+    return text;
+}
+
+std::string DifferenceText(std::optional<int> tenths)
+{
+    return tenths ? sky::FormatTenths(*tenths, true) : "–";
+}
+
+std::string SummaryText(const DifferenceSummary& s)
+{
+    if (s.days == 0)
+        return "keine Tage mit beiden Zeiten";
+    return "kleinste " + sky::FormatTenths(s.smallestTenths, true) + ", größte " + sky::FormatTenths(s.largestTenths, true)
+           + ", Mittel " + sky::FormatTenths(s.meanTenths, true) + " (" + std::to_string(s.days)
+           + (s.days == 1 ? " Tag" : " Tage") + ")";
+}
+
 
 Comparison CompareWithTrueTwilight(const SkyInput& input)
 {

@@ -49,6 +49,17 @@ struct Comparison
 // global one is not touched) and sets the true twilight beside each row.
 Comparison CompareWithTrueTwilight(const SkyInput& input);
 
+// A true time as "HH:MM:SS", marked " (Vortag)" or " (Folgetag)" when it
+// lies on the day before or after; "–" for none.
+std::string TrueTimeText(std::optional<int> seconds);
+
+// A difference in minutes with one decimal and its sign ("+1.2"); "–" for none.
+std::string DifferenceText(std::optional<int> tenths);
+
+// "kleinste +0.8, größte +1.3, Mittel +1.0 (365 Tage)", or
+// "keine Tage mit beiden Zeiten".
+std::string SummaryText(const DifferenceSummary& summary);
+
 // German text for a terminal or a window: a heading with the place, one line
 // per day, the summary. Days without a true time show "–"; a true time on the
 // day before or after is marked "(Vortag)" or "(Folgetag)".
