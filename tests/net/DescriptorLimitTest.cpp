@@ -98,7 +98,10 @@ TEST_F(OutOfDescriptors, ServerWaitsQuietlyNotifiesAndAcceptsAgain)
     std::cout << "[ descriptors ] out of descriptors for " << kWaitMs << " ms: " << cpuShare * 100 << " % of a core, "
               << notifications << " accept notifications; accepted " << acceptMs << " ms after one was free\n";
 
-    EXPECT_LT(cpuShare, 0.05);
+    // Retrying accept without a pause takes half a core or more; the waiting
+    // server takes under 1 % on a quiet machine (the line above reports it).
+    // The bound leaves room for sanitizer builds on a busy two-core machine.
+    EXPECT_LT(cpuShare, 0.25) << "the server does not wait quietly";
     EXPECT_GE(notifications, 1) << "the failed accept was not notified";
     EXPECT_LE(notifications, kWaitMs / CMySocket::kDefaultAcceptPauseMs + 2) << "accept was retried without a pause";
     ASSERT_TRUE(accepted) << "the waiting connection was never taken";
