@@ -21,14 +21,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // The text of a PDF file as poppler reads it, with the layout kept, so that a
 // table row stays on one line; empty when pdftotext fails.
 QString PdfText(const QString& path)

@@ -5,6 +5,7 @@
 
 #include "chart/YearSheet.h"
 #include "tests/schedule/ChildProcess.h"
+#include "tests/schedule/StartUpTables.h"
 
 #include <QDate>
 
@@ -29,19 +30,9 @@ struct SheetCliCase
 };
 void PrintTo(const SheetCliCase& c, std::ostream* os) { *os << c.name; }
 
-ScheduleInput Input(Period period, int year, int month = 1, int day = 1)
-{
-    ScheduleInput input;
-    input.period = period;
-    input.year = year;
-    input.month = month;
-    input.day = day;
-    return input;
-}
-
 ScheduleInput TypedBerlinFebruary()
 {
-    ScheduleInput input = Input(Period::Month, 2012, 2);
+    ScheduleInput input = StartUpInput(Period::Month, 2012, 2);
     input.longitude = 13;
     input.latitude = 52;
     input.morningOffsetMinutes = -15;
@@ -51,7 +42,7 @@ ScheduleInput TypedBerlinFebruary()
 
 ScheduleInput ViennaMidsummer()
 {
-    ScheduleInput input = Input(Period::Day, 2009, 6, 21);
+    ScheduleInput input = StartUpInput(Period::Day, 2009, 6, 21);
     input.longitude = 16;
     input.latitude = 48;
     return input;
@@ -59,7 +50,7 @@ ScheduleInput ViennaMidsummer()
 
 const SheetCliCase kCases[] = {
     {"StartUpPlaceYear", {"--year", "2009"}, "Dämmerungszeiten 2009 – Deutschland, PLZ=46", "year",
-     Input(Period::Year, 2009), {"6.000", "51.000", "1"}, PlaceChoice{0, 46}},
+     StartUpInput(Period::Year, 2009), {"6.000", "51.000", "1"}, PlaceChoice{0, 46}},
     {"TypedPositionMonth",
      {"--longitude", "13.4", "--latitude", "52.5", "--year", "2012", "--month", "2", "--morning-offset", "-15",
       "--not-before", "06:30"},
@@ -73,18 +64,8 @@ const SheetCliCase kCases[] = {
 class SheetCli : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-sheet-cli-" + std::to_string(stamp));
-        fs::create_directories(m_dir);
-        qputenv("SOURCE_DATE_EPOCH", "1714550400");  // 2024-05-01 08:00 UTC
-    }
-    void TearDown() override
-    {
-        qunsetenv("SOURCE_DATE_EPOCH");
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { qputenv("SOURCE_DATE_EPOCH", "1714550400"); }  // 2024-05-01 08:00 UTC
+    void TearDown() override { qunsetenv("SOURCE_DATE_EPOCH"); }
 
     ChildRun Cli(const std::string& command, std::vector<std::string> args) const
     {
@@ -100,7 +81,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-sheet-cli"};
+    const fs::path& m_dir = m_folder.path;
 };
 
 class SheetCliPdf : public SheetCli, public ::testing::WithParamInterface<SheetCliCase> {};

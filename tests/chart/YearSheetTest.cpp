@@ -146,15 +146,8 @@ TEST_P(SheetLayoutCases, TextsFitTheirCellsAndNothingOverlaps)
 class SheetPdf : public ::testing::TestWithParam<SheetCase>
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-sheet-" + std::to_string(stamp));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-sheet"};
+    const fs::path& m_dir = m_folder.path;
 };
 
 // Page count and size, vector chart, embedded fonts, every row's texts in
@@ -216,9 +209,8 @@ TEST(Sheet, TitleAndFootersNameThePlacePeriodVersionDateAndFingerprint)
 // size and the same text, as pdftotext reads them.
 TEST(Sheet, PrinterGetsTheSamePagesAsThePdfFile)
 {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const fs::path dir = fs::temp_directory_path() / ("crepulo-sheet-printer-" + std::to_string(stamp));
-    fs::create_directories(dir);
+    const ScratchFolder folder("crepulo-sheet-printer");
+    const fs::path& dir = folder.path;
     const SheetInput input = InputOf(kCases[1]);
     WriteFileBytes(dir / "writer.pdf", SheetPdfBytes(input));
     {
@@ -230,7 +222,6 @@ TEST(Sheet, PrinterGetsTheSamePagesAsThePdfFile)
     const ChildRun writerText = RunChild("/usr/bin/pdftotext", {"-layout", (dir / "writer.pdf").string(), "-"});
     const ChildRun printerText = RunChild("/usr/bin/pdftotext", {"-layout", (dir / "printer.pdf").string(), "-"});
     const ChildRun printerInfo = RunChild("/usr/bin/pdfinfo", {(dir / "printer.pdf").string()});
-    fs::remove_all(dir);
     ASSERT_EQ(writerText.exitCode, 0) << writerText.output;
     ASSERT_EQ(printerText.exitCode, 0) << printerText.output;
     EXPECT_EQ(printerText.output, writerText.output);

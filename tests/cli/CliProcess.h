@@ -1,11 +1,11 @@
 #pragma once
 // Runs crepulo-cli as its own process and collects what it wrote.
 
+#include "tests/TestFiles.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -27,14 +27,6 @@ inline std::string ShellQuoted(const std::string& text)
             quoted += c;
     }
     return quoted + "'";
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // How a run differs from a plain one.
@@ -68,8 +60,8 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliSetting& set
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadWholeFile(outPath);
-    run.err = ReadWholeFile(errPath);
+    run.out = ReadFileBytes(outPath);
+    run.err = ReadFileBytes(errPath);
     std::error_code ec;
     fs::remove(outPath, ec);
     fs::remove(errPath, ec);

@@ -106,14 +106,8 @@ TEST(Cli, DefaultsAreTheStartUpValuesForTheCurrentYear)
 class CliFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-cli-files-" + std::to_string(stamp));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-cli-files"};
+    const fs::path& m_dir = m_folder.path;
 };
 
 TEST_F(CliFiles, OutputFileHoldsTheSameBytesAsStandardOutput)
@@ -123,7 +117,7 @@ TEST_F(CliFiles, OutputFileHoldsTheSameBytesAsStandardOutput)
                                   "--output", path.string()});
     ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(ReadWholeFile(path), RunCli({"table", "--country", "15", "--place", "13", "--year", "2009"}).out);
+    EXPECT_EQ(ReadFileBytes(path), RunCli({"table", "--country", "15", "--place", "13", "--year", "2009"}).out);
 }
 
 TEST_F(CliFiles, UnopenableFileIsReportedWithExitCode1)
@@ -155,7 +149,7 @@ TEST_F(CliFiles, OutputNamedDashHIsAFileNotHelp)
     const CliRun run = RunCli({"table", "--year", "2009", "--output", "-h"}, inFolder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadWholeFile(m_dir / "-h"), RunCli({"table", "--year", "2009"}).out);
+    EXPECT_EQ(ReadFileBytes(m_dir / "-h"), RunCli({"table", "--year", "2009"}).out);
 }
 
 #ifdef CREPULO_CLI_CHART
@@ -257,8 +251,8 @@ class CliBadInput : public ::testing::TestWithParam<BadCase> {};
 TEST_P(CliBadInput, IsRefusedWithNothingWritten)
 {
     const BadCase& c = GetParam();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const fs::path output = fs::temp_directory_path() / ("crepulo-refused-" + std::to_string(stamp) + ".txt");
+    const ScratchFolder folder("crepulo-refused");
+    const fs::path output = folder.path / "t.txt";
     std::vector<std::string> args{"table"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun toStdout = RunCli(args);
@@ -363,14 +357,8 @@ const FormatCase kFormatCases[] = {
 class CliFormats : public ::testing::TestWithParam<FormatCase>
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-cli-formats-" + std::to_string(stamp));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-cli-formats"};
+    const fs::path& m_dir = m_folder.path;
 };
 
 // Every format carries the table's texts: read back by Debian's Python
@@ -389,11 +377,11 @@ TEST_P(CliFormats, CarryTheTablesTimes)
         EXPECT_EQ(run.err, "");
         WriteFileBytes(m_dir / (std::string("table.") + format), run.out);
     }
-    const std::string text = ReadWholeFile(m_dir / "table.txt");
+    const std::string text = ReadFileBytes(m_dir / "table.txt");
     std::vector<std::string> plain{"table"};
     plain.insert(plain.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(text, RunCli(plain).out);  // txt is the default
-    const std::string ics = ReadWholeFile(m_dir / "table.ics");
+    const std::string ics = ReadFileBytes(m_dir / "table.ics");
     EXPECT_NE(ics.find("\r\nDTSTAMP:20240501T080000Z\r\n"), std::string::npos);
 
     std::vector<std::string> check = {
@@ -446,7 +434,7 @@ TEST_F(CliFiles, FormatsGoToTheOutputFile)
         const CliRun written = RunCli(toFile, fixedClock);
         ASSERT_EQ(written.exitCode, 0) << written.err;
         EXPECT_EQ(written.out, "");
-        EXPECT_EQ(ReadWholeFile(path), RunCli(args, fixedClock).out) << format;
+        EXPECT_EQ(ReadFileBytes(path), RunCli(args, fixedClock).out) << format;
     }
 }
 

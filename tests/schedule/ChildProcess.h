@@ -2,10 +2,10 @@
 // Runs a program as a child process with its arguments as given (no shell in
 // between, so any text reaches it unchanged) and collects its output.
 
+#include "tests/TestFiles.h"
+
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +18,6 @@ struct ChildRun
     int exitCode = -1;   // -1: not started or ended by a signal
     std::string output;  // standard output and standard error together
 };
-
-inline std::string ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // `program` is a full path; argv[0] is set to it.
 inline ChildRun RunChild(const std::string& program, const std::vector<std::string>& args)

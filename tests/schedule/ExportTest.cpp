@@ -1,22 +1,12 @@
 #include "schedule/Export.h"
 #include "schedule/Windows1252.h"
+#include "tests/schedule/StartUpTables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const char kHeading1252[] = "Datum (Jahr-Monat-Tag)\tMorgend\xE4mmerung\tAbendd\xE4mmerung\r\n";
-
-std::vector<ScheduleRow> Rows(Period period, int year, int month = 1, int day = 1)
-{
-    ScheduleInput input;
-    input.period = period;
-    input.year = year;
-    input.month = month;
-    input.day = day;
-    CTwilightCalc calc;
-    return BuildRows(input, calc);
-}
 
 TEST(Export, DayTableIsHeadingPlusOneRowInWindows1252)
 {
@@ -28,9 +18,9 @@ TEST(Export, FileSizesOfThePeriods)
 {
     EXPECT_EQ(ExportTableBytes({}).size(), 55u);
     EXPECT_EQ(ExportTableBytes({}), kHeading1252);
-    EXPECT_EQ(ExportTableBytes(Rows(Period::Day, 2009, 6, 21)).size(), 81u);
-    EXPECT_EQ(ExportTableBytes(Rows(Period::Year, 2009)).size(), 9545u);
-    EXPECT_EQ(ExportTableBytes(Rows(Period::Year, 2012)).size(), 9571u);
+    EXPECT_EQ(ExportTableBytes(StartUpRows(Period::Day, 2009, 6, 21)).size(), 81u);
+    EXPECT_EQ(ExportTableBytes(StartUpRows(Period::Year, 2009)).size(), 9545u);
+    EXPECT_EQ(ExportTableBytes(StartUpRows(Period::Year, 2012)).size(), 9571u);
 }
 
 TEST(Export, Windows1252Conversion)

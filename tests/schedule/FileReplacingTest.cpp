@@ -5,14 +5,14 @@
 
 #include "schedule/FileReplacing.h"
 
+#include "tests/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -30,14 +30,6 @@ std::string Utf8(const fs::path& path)
 {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool WriteFileDirectly(const fs::path& path, const std::string& bytes)
@@ -83,15 +75,6 @@ const std::string kNew(9545, 'n');               // the size of a year's table
 class SaveFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-save-" + std::to_string(stamp));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
@@ -107,7 +90,8 @@ protected:
         return path;
     }
 
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-save"};
+    const fs::path& m_dir = m_folder.path;
     FailingOps m_ops;
 };
 
@@ -118,7 +102,7 @@ TEST_F(SaveFile, CreatesAndReplacesTheWholeFile)
     const fs::path path = m_dir / "Crepulo - Land-Österreich - Stadt-Wien.txt";
     ASSERT_EQ(WriteFileReplacing(Utf8(path), std::string(1000, 'x')), SaveResult::Written);
     ASSERT_EQ(WriteFileReplacing(Utf8(path), "short"), SaveResult::Written);
-    EXPECT_EQ(Read(path), "short");
+    EXPECT_EQ(ReadFileBytes(path), "short");
     EXPECT_EQ(Entries(), Names{Utf8(path.filename())});  // no temporary file left behind
 }
 
@@ -145,7 +129,7 @@ TEST_F(SaveFile, PathThatIsNotUtf8IsNoCrash)
 #else
     // Linux names are bytes: any byte but '/' and NUL is a name.
     EXPECT_EQ(result, SaveResult::Written);
-    EXPECT_EQ(Read(path), "data");
+    EXPECT_EQ(ReadFileBytes(path), "data");
 #endif
 }
 
@@ -157,7 +141,7 @@ TEST_F(SaveFile, TargetNameOf240BytesCanBeWritten)
     ASSERT_EQ(Utf8(path.filename()).size(), 240u);
     EXPECT_EQ(WriteFileReplacing(Utf8(path), "neu"), SaveResult::Written);
     EXPECT_EQ(WriteFileReplacing(Utf8(path), "neuer"), SaveResult::Written);
-    EXPECT_EQ(Read(path), "neuer");
+    EXPECT_EQ(ReadFileBytes(path), "neuer");
     EXPECT_EQ(Entries().size(), 1u);
 }
 
@@ -177,7 +161,7 @@ TEST_F(SaveFile, FailedReplacementKeepsTheOldFile)
     m_ops.writeLimit = 1024;
     m_ops.failingWrites = 1;
     EXPECT_EQ(WriteFileReplacing(Utf8(path), kNew, m_ops), SaveResult::Unchanged);
-    EXPECT_EQ(Read(path), kOld);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
     EXPECT_EQ(Entries(), Names{"t.txt"});
 }
 
@@ -192,7 +176,7 @@ TEST_F(SaveFile, SaveIntoFolderTakingNoNewFileKeepsOldFileWhenWritingFails)
     m_ops.writeLimit = 1024;
     m_ops.failingWrites = 1;
     EXPECT_EQ(WriteFileReplacing(Utf8(path), kNew, m_ops), SaveResult::Unchanged);
-    EXPECT_EQ(Read(path), kOld);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
     EXPECT_EQ(Entries(), Names{"t.txt"});
 }
 
@@ -202,9 +186,9 @@ TEST_F(SaveFile, InPlaceWriteReplacesTheWholeContent)
     ASSERT_TRUE(WriteFileDirectly(path, std::string(5000, 'o')));
     m_ops.folderTakesNoNewFile = true;
     EXPECT_EQ(WriteFileReplacing(Utf8(path), "kurz", m_ops), SaveResult::Written);
-    EXPECT_EQ(Read(path), "kurz");
+    EXPECT_EQ(ReadFileBytes(path), "kurz");
     EXPECT_EQ(WriteFileReplacing(Utf8(path), kNew, m_ops), SaveResult::Written);
-    EXPECT_EQ(Read(path), kNew);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
 }
 
 TEST_F(SaveFile, InPlaceWriteWhoseOldBytesCannotBePutBackSaysSo)
@@ -257,8 +241,8 @@ TEST_F(SaveFile, FileSizeLimitLeavesTheOldFileWhole)
     setrlimit(RLIMIT_FSIZE, &previous);
     EXPECT_EQ(viaNewFile, SaveResult::Unchanged);
     EXPECT_EQ(writtenInPlace, SaveResult::Unchanged);
-    EXPECT_EQ(Read(replaced), kOld);
-    EXPECT_EQ(Read(inPlace), kOld);
+    EXPECT_EQ(ReadFileBytes(replaced), kOld);
+    EXPECT_EQ(ReadFileBytes(inPlace), kOld);
     EXPECT_EQ(Entries(), (Names{"ersetzt.txt", "vor-ort.txt"}));
 }
 
@@ -285,7 +269,7 @@ TEST_F(SaveFile, LinkKeepsPointingAtTheReplacedFile)
         GTEST_SKIP() << "links cannot be made here: " << ec.message();
     ASSERT_EQ(WriteFileReplacing(Utf8(link), "new"), SaveResult::Written);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadFileBytes(target), "new");
     EXPECT_EQ(Entries(), (Names{"link.txt", "target.txt"}));
 }
 
@@ -305,7 +289,7 @@ TEST_F(SaveFile, DanglingLinkGetsTheFileItNamesAndStays)
     ASSERT_EQ(WriteFileReplacing(Utf8(link), "neu"), SaveResult::Written);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_symlink(middle));
-    EXPECT_EQ(Read(m_dir / "ziel.txt"), "neu");
+    EXPECT_EQ(ReadFileBytes(m_dir / "ziel.txt"), "neu");
     EXPECT_EQ(Entries(), (Names{"link.txt", "ziel.txt", "zwischen.txt"}));
 }
 
@@ -332,8 +316,8 @@ TEST_F(SaveFile, HardLinkKeepsTheOldBytes)
     if (ec)
         GTEST_SKIP() << "hard links cannot be made here: " << ec.message();
     ASSERT_EQ(WriteFileReplacing(Utf8(path), "neu"), SaveResult::Written);
-    EXPECT_EQ(Read(path), "neu");
-    EXPECT_EQ(Read(other), kOld);
+    EXPECT_EQ(ReadFileBytes(path), "neu");
+    EXPECT_EQ(ReadFileBytes(other), kOld);
 }
 
 // The temporary file must be new: it is made exclusively and no link is
@@ -352,7 +336,7 @@ TEST_F(SaveFile, TemporaryFileIsMadeOnlyWhereNothingIs)
         EXPECT_EQ(ops.CreateNew(m_dir / "falle2"), -1);
         EXPECT_FALSE(fs::exists(m_dir / "fehlt.txt"));
     }
-    EXPECT_EQ(Read(existing), kOld);
+    EXPECT_EQ(ReadFileBytes(existing), kOld);
 }
 
 // -- Messages

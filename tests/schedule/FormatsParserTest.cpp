@@ -83,15 +83,8 @@ const char* PeriodWord(Period p)
 class FormatsReadBack : public ::testing::TestWithParam<FormatCase>
 {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = steady_clock::now().time_since_epoch().count();
-        m_dir = fs::temp_directory_path() / ("crepulo-formats-" + std::to_string(stamp));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
+    ScratchFolder m_folder{"crepulo-formats"};
+    const fs::path& m_dir = m_folder.path;
 };
 
 TEST_P(FormatsReadBack, EveryRowAndEveryUtcTimeMatchesTheTextFile)

@@ -4,6 +4,7 @@
 #include "schedule/Formats.h"
 
 #include "schedule/Export.h"
+#include "tests/schedule/StartUpTables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@ namespace {
 using namespace std::chrono;
 
 const sys_seconds kStamp = sys_days{2024y / May / 1} + hours{12} + minutes{30} + seconds{5};
-
-std::vector<ScheduleRow> Rows(Period period, int year, int month = 1, int day = 1)
-{
-    ScheduleInput input;
-    input.period = period;
-    input.year = year;
-    input.month = month;
-    input.day = day;
-    CTwilightCalc calc;
-    return BuildRows(input, calc);
-}
 
 // The lines of a text, each without its line end `eol`.
 std::vector<std::string> Lines(const std::string& text, const std::string& eol)
@@ -81,7 +71,7 @@ TEST(Csv, TextsWithSeparatorsAreQuoted)
 // Every row line of the CSV is the text file's line with commas for the double tabs.
 TEST(Csv, RowsEqualTheTextFileOfALeapYear)
 {
-    const std::vector<ScheduleRow> rows = Rows(Period::Year, 2012);
+    const std::vector<ScheduleRow> rows = StartUpRows(Period::Year, 2012);
     std::vector<std::string> expected = Lines(ExportTableBytes(rows), "\r\n");
     expected.front() = "date,morning,evening";
     for (std::string& line : expected)
@@ -92,7 +82,7 @@ TEST(Csv, RowsEqualTheTextFileOfALeapYear)
 
 TEST(Clipboard, SelectedRowsAreTheTextFileLinesWithLf)
 {
-    const std::vector<ScheduleRow> year = Rows(Period::Year, 2009);
+    const std::vector<ScheduleRow> year = StartUpRows(Period::Year, 2009);
     const std::vector<ScheduleRow> selected(year.begin() + 170, year.begin() + 173);
     std::string lines = ExportTableBytes(selected);
     lines.erase(0, lines.find("\r\n") + 2);  // no heading
@@ -330,7 +320,7 @@ TEST(FormatNames, CommandLineNamesFileEndingsAndSuggestedNames)
     EXPECT_EQ(SuggestedExportName("Belgien", "Antwerpen", 0, TableFormat::Text),
               SuggestedFileName("Belgien", "Antwerpen", 0));
     const ScheduleInput input;
-    const std::vector<ScheduleRow> rows = Rows(Period::Month, 2009, 2);
+    const std::vector<ScheduleRow> rows = StartUpRows(Period::Month, 2009, 2);
     EXPECT_EQ(TableFormatBytes(TableFormat::Text, GazetteerDescription(input), rows, kStamp), ExportTableBytes(rows));
 }
 

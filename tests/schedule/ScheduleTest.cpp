@@ -1,18 +1,10 @@
 #include "schedule/Schedule.h"
 
+#include "tests/schedule/StartUpTables.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-ScheduleInput StartUpInput(Period period, int year, int month = 1, int day = 1)
-{
-    ScheduleInput input;
-    input.period = period;
-    input.year = year;
-    input.month = month;
-    input.day = day;
-    return input;
-}
 
 const ScheduleRow* FindDate(const std::vector<ScheduleRow>& rows, const std::string& date)
 {
