@@ -1,25 +1,21 @@
 #include "net/TcpConnection.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
-
-std::int64_t NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // How often a lingering connection looks whether the peer has acknowledged
 // everything; arrivals, sends and failures make it look at once as well.
 constexpr int kLingerCheckMs = 50;
 
+// A lingering connection throws input away as fast as it comes, but hands the
+// thread back after this many chunks to a peer that floods it.
 constexpr int kLingerChunksPerNotification = 64;
 
 }  // namespace
@@ -47,22 +43,32 @@ CTcpConnection::~CTcpConnection()
 
 std::int64_t CTcpConnection::Read(char* dst, std::int64_t maxBytes)
 {
-    const std::size_t count = std::min(m_readBuffer.size(), static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)));
-    std::copy_n(m_readBuffer.data(), count, dst);
-    m_readBuffer.erase(0, count);
+    const std::size_t count =
+        std::min(m_readBuffer.size() - m_nReadOffset, static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)));
+    std::copy_n(m_readBuffer.data() + m_nReadOffset, count, dst);
+    // Small reads only move the offset; the buffer is emptied once all is read.
+    m_nReadOffset += count;
+    if (m_nReadOffset == m_readBuffer.size()) {
+        m_readBuffer.clear();
+        m_nReadOffset = 0;
+    }
     // Room again for what the system holds.
-    if (count > 0 && IsConnected() && !m_bPeerFinished)
-        m_pReadNotifier->setEnabled(true);
+    if (count > 0)
+        ResumeReading();
     return static_cast<std::int64_t>(count);
 }
 
-std::int64_t CTcpConnection::Discard()
+void CTcpConnection::Discard()
 {
-    const auto count = static_cast<std::int64_t>(m_readBuffer.size());
     m_readBuffer.clear();
+    m_nReadOffset = 0;
+    ResumeReading();
+}
+
+void CTcpConnection::ResumeReading()
+{
     if (IsConnected() && !m_bPeerFinished)
         m_pReadNotifier->setEnabled(true);
-    return count;
 }
 
 bool CTcpConnection::Write(const char* data, std::int64_t size)
@@ -90,15 +96,13 @@ void CTcpConnection::Linger(int lingerMs)
     disconnect(this, &CTcpConnection::readyRead, nullptr, nullptr);
     if (QCoreApplication* app = QCoreApplication::instance())
         setParent(app);
-    m_readBuffer.clear();
-    m_nLingerDeadlineMs = NowMs() + std::max(lingerMs, 0);
+    m_lingerDeadline = QDeadlineTimer(std::max(lingerMs, 0));
     m_pLingerCheck = new QTimer(this);
     connect(m_pLingerCheck, &QTimer::timeout, this, &CTcpConnection::CheckLingering);
     m_pLingerCheck->start(kLingerCheckMs);
     // Input keeps being taken and thrown away, so that unread input never
     // makes the system reset the connection and drop what is still to go out.
-    if (IsConnected() && !m_bPeerFinished)
-        m_pReadNotifier->setEnabled(true);
+    Discard();
     CheckLingering();
 }
 
@@ -107,8 +111,8 @@ void CTcpConnection::OnReadable()
     bool gotBytes = false;
     bool broken = false;
     char chunk[kReadBufferBytes];
-    // A lingering connection throws input away as fast as it comes, but hands
-    // the thread back now and then to a peer that floods it.
+    // What was read already leaves the buffer before more comes in.
+    m_readBuffer.erase(0, std::exchange(m_nReadOffset, 0));
     int chunksLeft = kLingerChunksPerNotification;
     while (m_bLingering ? chunksLeft-- > 0 : m_readBuffer.size() < static_cast<std::size_t>(kReadBufferBytes)) {
         const std::size_t room = m_bLingering ? sizeof chunk : kReadBufferBytes - m_readBuffer.size();
@@ -206,16 +210,18 @@ void CTcpConnection::CheckLingering()
     }
     if (m_bSendShutDown && BytesToWrite() == 0
         && (m_bPeerFinished || NativeUnacknowledgedBytes(m_descriptor) == 0)) {
-        // Everything is out. Take what has come in meanwhile, so that the
-        // close is an orderly one.
+        // Everything is out. Take what has come in meanwhile (as much as one
+        // notification would), so that the close is an orderly one.
         char scratch[kReadBufferBytes];
-        while (NativeReceive(m_descriptor, scratch, sizeof scratch) > 0) {
+        for (int chunk = 0; chunk < kLingerChunksPerNotification; ++chunk) {
+            if (NativeReceive(m_descriptor, scratch, sizeof scratch) <= 0)
+                break;
         }
         m_pLingerCheck->stop();
         deleteLater();
         return;
     }
-    if (NowMs() >= m_nLingerDeadlineMs) {
+    if (m_lingerDeadline.hasExpired()) {
         // The peer takes nothing: reset, so that its descriptor is free again.
         delete std::exchange(m_pReadNotifier, nullptr);
         delete std::exchange(m_pWriteNotifier, nullptr);

@@ -7,6 +7,7 @@
 
 #include "net/NativeSocket.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <cstdint>
@@ -39,11 +40,11 @@ public:
     // Bytes taken from the system since the connection was opened.
     std::uint64_t ReceivedBytes() const { return m_nReceived; }
     // Input taken from the system that has not been read.
-    std::int64_t BytesAvailable() const { return static_cast<std::int64_t>(m_readBuffer.size()); }
+    std::int64_t BytesAvailable() const { return static_cast<std::int64_t>(m_readBuffer.size() - m_nReadOffset); }
     // Up to maxBytes of that input; 0 when there is none.
     std::int64_t Read(char* dst, std::int64_t maxBytes);
-    // Throws away the input taken so far and returns its count.
-    std::int64_t Discard();
+    // Throws away the input taken so far.
+    void Discard();
 
     // Hands the bytes to the system, keeping what it cannot take yet. False,
     // taking nothing, when the connection has no peer, failed or was shut down
@@ -70,6 +71,8 @@ signals:
     void readyRead();  // new input was taken from the system
 
 private:
+    // Lets the system's input in again while the peer may still send.
+    void ResumeReading();
     void OnReadable();
     void OnWritable();
     void Flush();
@@ -84,10 +87,11 @@ private:
     bool m_bLingering = false;
     std::uint64_t m_nReceived = 0;
     std::string m_readBuffer;
+    std::size_t m_nReadOffset = 0;   // bytes at the front of m_readBuffer already read
     std::string m_writeBuffer;
     std::size_t m_nWriteOffset = 0;  // bytes at the front of m_writeBuffer already handed over
     QSocketNotifier* m_pReadNotifier = nullptr;
     QSocketNotifier* m_pWriteNotifier = nullptr;
     QTimer* m_pLingerCheck = nullptr;
-    std::int64_t m_nLingerDeadlineMs = 0;
+    QDeadlineTimer m_lingerDeadline;
 };

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -99,6 +103,23 @@ inline std::string Stream(int firstSeed, int count)
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// The test's end of a connection on a plain blocking socket, for peers that
+// QTcpSocket cannot play: one that never reads, one on a thread of its own,
+// one the server has not taken yet. -1 when it cannot connect.
+inline int ConnectLoopback(quint16 port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
 }
 
 // Stalls the event loop of the test's thread, which is the server's, as a

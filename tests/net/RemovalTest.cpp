@@ -17,22 +17,6 @@
 
 namespace {
 
-// The test's end of a connection on a plain blocking socket, for peers that
-// QTcpSocket cannot play: one that never reads, one on a thread of its own.
-int ConnectLoopback(quint16 port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
-
 // Whether the peer's system has closed its end: after the server's reset, or
 // after both ends finished.
 bool IsClosed(int socket)

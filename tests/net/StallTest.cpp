@@ -137,8 +137,7 @@ TEST_P(ServerSideStallOnTheRealClock, LeavesAHealthyConnectionFramed)
         peer.write(stream.data() + 20, static_cast<qint64>(stream.size()) - 20);
         peer.flush();
         const qint64 peerGapMs = stall.elapsed();
-        while (stall.elapsed() < stallMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        StallUntil([&] { return stall.elapsed() >= stallMs; });
         ASSERT_TRUE(WaitFor([&] { return client->m_nOffset == stream.size(); }));
         if (peerGapMs >= kMostPeerGapMs)
             continue;
