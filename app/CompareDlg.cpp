@@ -1,6 +1,5 @@
 #include "app/CompareDlg.h"
 
-#include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
 #include <QDialogButtonBox>
@@ -15,11 +14,6 @@
 #include <iterator>
 
 namespace {
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A column: its heading and the name a screen reader reads for it.
 struct Column
@@ -42,33 +36,26 @@ const QString kNone = QStringLiteral("–");
 
 QString TrueTimeCell(std::optional<int> seconds)
 {
-    return FromUtf8(::TrueTimeText(seconds));
+    return QString::fromStdString(::TrueTimeText(seconds));
 }
 
 QString DifferenceCell(std::optional<int> tenths)
 {
-    return FromUtf8(::DifferenceText(tenths));
+    return QString::fromStdString(::DifferenceText(tenths));
 }
 
 QString SummaryLine(const QString& name, const DifferenceSummary& s)
 {
-    return name + QStringLiteral(": ") + FromUtf8(SummaryText(s));
+    return name + QStringLiteral(": ") + QString::fromStdString(SummaryText(s));
 }
 
 QString PlaceText(const SkyInput& in, const QString& placeName)
 {
-    QString text = placeName.isEmpty() ? QString() : placeName + QStringLiteral(": ");
-    text += QStringLiteral("Länge %1°, Breite %2°, Zeitzone %3, Sommerzeit %4; die Tabelle rechnet mit Länge %5°, "
-                           "Breite %6°.")
-                .arg(FromUtf8(FormatThreeDecimals(in.longitude)), FromUtf8(FormatThreeDecimals(in.latitude)))
-                .arg(in.table.timeZone)
-                .arg(in.table.summerTime ? QStringLiteral("ein") : QStringLiteral("aus"))
-                .arg(in.table.longitude)
-                .arg(in.table.latitude);
-    return text
+    const QString name = placeName.isEmpty() ? QString() : placeName + QStringLiteral(": ");
+    return name + QString::fromStdString(ComparisonPlaceText(in))
            + QStringLiteral("\nWahre Dämmerung: Sonnenmitte 6° unter dem Horizont des eingegebenen Ortes, ohne "
-                            "Lichtbrechung. Differenz: wahre Zeit minus Tabelle in Minuten (positiv: die wahre "
-                            "Dämmerung kommt später).");
+                            "Lichtbrechung. ")
+           + QString::fromUtf8(kDifferenceSentence);
 }
 
 } // namespace
@@ -145,8 +132,8 @@ void CCompareDlg::SetComparison(const Comparison& comparison, const QString& pla
     items.reserve(qsizetype(comparison.rows.size()));
     for (const ComparisonRow& r : comparison.rows) {
         auto* item = new QTreeWidgetItem(QStringList{
-            FromUtf8(r.date), FromUtf8(r.morning), TrueTimeCell(r.trueMorningSeconds),
-            DifferenceCell(r.morningDifferenceTenths), FromUtf8(r.evening), TrueTimeCell(r.trueEveningSeconds),
+            QString::fromStdString(r.date), QString::fromStdString(r.morning), TrueTimeCell(r.trueMorningSeconds),
+            DifferenceCell(r.morningDifferenceTenths), QString::fromStdString(r.evening), TrueTimeCell(r.trueEveningSeconds),
             DifferenceCell(r.eveningDifferenceTenths)});
         for (int c = 0; c < int(std::size(kColumns)); ++c) {
             item->setTextAlignment(c, Qt::AlignCenter);
@@ -176,7 +163,7 @@ void CCompareDlg::SetComparison(const Comparison& comparison, const QString& pla
         m_listCompare->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     }
 
-    m_labelSummary->setText(QStringLiteral("Zusammenfassung (Minuten, wahre Zeit minus Tabelle):\n")
+    m_labelSummary->setText(QString::fromUtf8(kSummaryHeading) + '\n'
                             + SummaryLine(QStringLiteral("Morgen"), comparison.morning) + '\n'
                             + SummaryLine(QStringLiteral("Abend"), comparison.evening));
 }

@@ -35,7 +35,6 @@ public:
     // key and Shift+F10.
     static bool OpensMenu(const QKeyEvent& event);
 
-    QMenu* Menu() const { return m_menu; }
 
 private:
     QAbstractItemView* m_table;

@@ -16,11 +16,6 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 const QString kErrorCaption = QStringLiteral("Fehler...");
 
 void ShowError(Prompts& prompts, const QString& text)
@@ -28,17 +23,15 @@ void ShowError(Prompts& prompts, const QString& text)
     prompts.ShowMessage(text, kErrorCaption, MessageKind::Error);
 }
 
-// Writes `bytes` to `path` whole or not at all and reports a failure, naming
-// `what` was being saved ("die Tabelle").
+} // namespace
+
 void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes, std::string_view what)
 {
     const std::string pathUtf8 = path.toStdString();
     const SaveResult saved = WriteFileReplacing(pathUtf8, bytes);
     if (saved != SaveResult::Written)
-        ShowError(prompts, FromUtf8(SaveFailureMessage(saved, pathUtf8, what)));
+        ShowError(prompts, QString::fromStdString(SaveFailureMessage(saved, pathUtf8, what)));
 }
-
-} // namespace
 
 SheetInput SheetOf(const ShownTable& table)
 {
@@ -51,12 +44,18 @@ SheetInput SheetOf(const ShownTable& table)
     return sheet;
 }
 
-QString SuggestedOutputName(const ShownTable& table, const QString& ending)
+QString SuggestedOutputName(const std::string& country, const std::string& place, int placePosition,
+                            const QString& ending)
 {
-    QString name = FromUtf8(SuggestedFileName(table.countryText, table.placeText, table.placePosition));
+    QString name = QString::fromStdString(SuggestedFileName(country, place, placePosition));
     name.chop(4);  // ".txt"
     // "Bruck/mur" would turn the suggestion into a folder and a file name.
     return name.replace(QLatin1Char('/'), QLatin1Char('-')) + ending;
+}
+
+QString SuggestedOutputName(const ShownTable& table, const QString& ending)
+{
+    return SuggestedOutputName(table.countryText, table.placeText, table.placePosition, ending);
 }
 
 std::vector<FileType> ExportFileTypes()
@@ -85,14 +84,14 @@ void CopyRows(const std::vector<ScheduleRow>& rows)
 {
     if (rows.empty())
         return;
-    QApplication::clipboard()->setText(FromUtf8(ClipboardText(rows)));
+    QApplication::clipboard()->setText(QString::fromStdString(ClipboardText(rows)));
 }
 
 void PrintTable(const ShownTable& table, Prompts& prompts)
 {
     const SheetInput sheet = SheetOf(table);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(LayOutSheet(sheet).pageLayout);
+    printer.setPageLayout(SheetPageLayout());
     printer.setDocName(SheetTitle(sheet));
     printer.setCreator(QStringLiteral("Crepulo"));
     if (!prompts.AskPrint(printer))
@@ -100,7 +99,7 @@ void PrintTable(const ShownTable& table, Prompts& prompts)
     if (PaintSheet(printer, sheet))
         return;
     if (!printer.outputFileName().isEmpty())
-        ShowError(prompts, FromUtf8(SaveFailureMessage(SaveResult::NotOpened, printer.outputFileName().toStdString(),
+        ShowError(prompts, QString::fromStdString(SaveFailureMessage(SaveResult::NotOpened, printer.outputFileName().toStdString(),
                                                        "das Jahresblatt")));
     else
         ShowError(prompts, QStringLiteral("Das Jahresblatt konnte nicht an den Drucker „%1“ gesendet werden.")
@@ -142,6 +141,6 @@ void ExportTable(const ShownTable& table, Prompts& prompts)
 
 void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)
 {
-    const QString text = FromUtf8(FindingsText(CheckSettings(table.sky))).trimmed();
+    const QString text = QString::fromStdString(FindingsText(CheckSettings(table.sky))).trimmed();
     prompts.ShowMessage(text, QString::fromUtf8(kSettingsCheckCaption), MessageKind::Information);
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The table as shown and what it was made from.
@@ -35,8 +36,15 @@ struct ShownTable
 SheetInput SheetOf(const ShownTable& table);
 
 // The suggested file name of an output: the text file's name with `ending`
-// (".pdf") in place of ".txt", a slash in a place name made a dash.
+// (".pdf") in place of ".txt", a slash in a place name made a dash; for the
+// lists' texts and position, or for the place of a shown table.
+QString SuggestedOutputName(const std::string& country, const std::string& place, int placePosition,
+                            const QString& ending);
 QString SuggestedOutputName(const ShownTable& table, const QString& ending);
+
+// Writes `bytes` to `path` whole or not at all; a failure is shown in an error
+// box that names what was being saved (`what`, e.g. "die Tabelle").
+void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes, std::string_view what);
 
 // The file types of "Exportieren...": CSV, JSON and iCalendar, in the order
 // of TableFormats(), and the format of each.

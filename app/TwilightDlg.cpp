@@ -6,12 +6,13 @@
 #include "app/DialogFont.h"
 #include "app/DialogUnits.h"
 #include "app/DialogWidgets.h"
+#include "app/ReactivateOwner.h"
 #include "app/TableMenu.h"
+#include "app/TableOutputs.h"
 #include "chart/ChartResources.h"
 #include "core/StartUpValues.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
-#include "schedule/FileReplacing.h"
 #include "schedule/NumberText.h"
 #include "schedule/RowRules.h"
 #include "sky/Comparison.h"
@@ -43,6 +44,12 @@
 
 namespace {
 
+// A row of the table as its three texts.
+ScheduleRow RowOf(const QTreeWidgetItem* item)
+{
+    return {item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()};
+}
+
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
@@ -54,11 +61,6 @@ std::string Utf8Of(const QLineEdit* edit)
 int WholeNumberOf(const QLineEdit* edit)
 {
     return LeadingInteger(Utf8Of(edit));
-}
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // A clock limit's start text: two digits, as "00" and "59".
@@ -562,8 +564,8 @@ void CTwilightDlg::ApplySelectedLocation()
         return;
     }
     const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(country, position));
-    m_editLongitude->setText(FromUtf8(FormatThreeDecimals(double(place.longitude))));
-    m_editLatitude->setText(FromUtf8(FormatThreeDecimals(double(place.latitude))));
+    m_editLongitude->setText(QString::fromStdString(FormatThreeDecimals(double(place.longitude))));
+    m_editLatitude->setText(QString::fromStdString(FormatThreeDecimals(double(place.latitude))));
     m_editTimeZone->setText(QString::number(place.timeZone));
 }
 
@@ -615,7 +617,7 @@ void CTwilightDlg::FillTable()
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
     for (const ScheduleRow& row : rows)
-        items.append(new QTreeWidgetItem(QStringList{FromUtf8(row.date), FromUtf8(row.morning), FromUtf8(row.evening)}));
+        items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(row.date), QString::fromStdString(row.morning), QString::fromStdString(row.evening)}));
     m_listTable->clear();
     m_listTable->addTopLevelItems(items);
 
@@ -643,27 +645,18 @@ std::vector<ScheduleRow> CTwilightDlg::TableRows() const
     const int count = m_listTable->topLevelItemCount();
     rows.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* item = m_listTable->topLevelItem(i);
-        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()});
+        rows.push_back(RowOf(m_listTable->topLevelItem(i)));
     }
     return rows;
 }
 
 void CTwilightDlg::OnSaveTable()
 {
-    // "Bruck/mur" would turn the suggestion into a folder and a file name.
-    const QString suggested = FromUtf8(SuggestedFileName(m_comboCountry->currentText().toStdString(),
-                                                         m_comboCity->currentText().toStdString(),
-                                                         m_comboCity->currentIndex()))
-                                  .replace(QLatin1Char('/'), QLatin1Char('-'));
-    const std::optional<QString> path = m_prompts->AskSaveFileName(suggested);
-    if (!path)
-        return;
-    const std::string pathUtf8 = path->toStdString();
-    const SaveResult saved = WriteFileReplacing(pathUtf8, ExportTableBytes(TableRows()));
-    if (saved != SaveResult::Written)
-        m_prompts->ShowMessage(FromUtf8(SaveFailureMessage(saved, pathUtf8, "die Tabelle")), QStringLiteral("Fehler..."),
-                               MessageKind::Error);
+    const std::optional<QString> path = m_prompts->AskSaveFileName(
+        SuggestedOutputName(m_comboCountry->currentText().toStdString(), m_comboCity->currentText().toStdString(),
+                            m_comboCity->currentIndex(), QStringLiteral(".txt")));
+    if (path)
+        WriteOutput(*m_prompts, *path, ExportTableBytes(TableRows()), "die Tabelle");
 }
 
 std::vector<ScheduleRow> CTwilightDlg::SelectedRows() const
@@ -674,10 +667,8 @@ std::vector<ScheduleRow> CTwilightDlg::SelectedRows() const
     std::sort(positions.begin(), positions.end());
     std::vector<ScheduleRow> rows;
     rows.reserve(positions.size());
-    for (const int position : positions) {
-        const QTreeWidgetItem* item = m_listTable->topLevelItem(position);
-        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()});
-    }
+    for (const int position : positions)
+        rows.push_back(RowOf(m_listTable->topLevelItem(position)));
     return rows;
 }
 
@@ -820,19 +811,17 @@ bool CTwilightDlg::OnKillFocusField(QLineEdit* edit, InputField field)
     const FieldCheck check = CheckField(field, Utf8Of(edit));
     // The field is written back once the message has been closed.
     if (check.refused)
-        m_prompts->ShowMessage(FromUtf8(RangeMessage(RangeOf(field))), QStringLiteral("Information..."),
+        m_prompts->ShowMessage(QString::fromStdString(RangeMessage(RangeOf(field))), QStringLiteral("Information..."),
                                MessageKind::Information);
-    edit->setText(FromUtf8(check.text));
+    edit->setText(QString::fromStdString(check.text));
     return check.refused;
 }
 
 void CTwilightDlg::OnInfoButton()
 {
+    const ReactivateOwner reactivate(this);
     CAboutDlg about(this);
     about.exec();
-    // The window is active again once the box has closed, as on Windows,
-    // also where no window manager gives the activation back.
-    activateWindow();
 }
 
 void CTwilightDlg::OnListItemChanged()

@@ -108,11 +108,6 @@ QString ZoneText(int hours)
            + QString::number(std::abs(hours));
 }
 
-QString QText(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 QString PeriodText(const ScheduleInput& in)
 {
     switch (in.period) {
@@ -139,11 +134,11 @@ std::vector<InputGroup> InputGroups(const SheetInput& input)
     const ScheduleInput& in = d.input;
     InputGroup place;
     if (d.gazetteer) {
-        place.emplace_back(QStringLiteral("Land"), QText(d.gazetteer->country));
-        place.emplace_back(QStringLiteral("Ort"), QText(d.gazetteer->place));
+        place.emplace_back(QStringLiteral("Land"), QString::fromStdString(d.gazetteer->country));
+        place.emplace_back(QStringLiteral("Ort"), QString::fromStdString(d.gazetteer->place));
     } else {
-        place.emplace_back(QStringLiteral("Länge (eingegeben)"), QText(d.longitudeText));
-        place.emplace_back(QStringLiteral("Breite (eingegeben)"), QText(d.latitudeText));
+        place.emplace_back(QStringLiteral("Länge (eingegeben)"), QString::fromStdString(d.longitudeText));
+        place.emplace_back(QStringLiteral("Breite (eingegeben)"), QString::fromStdString(d.latitudeText));
     }
     place.emplace_back(QStringLiteral("Länge (gerechnet)"), Degrees(in.longitude, "Ost", "West"));
     place.emplace_back(QStringLiteral("Breite (gerechnet)"), Degrees(in.latitude, "Nord", "Süd"));
@@ -154,9 +149,9 @@ std::vector<InputGroup> InputGroups(const SheetInput& input)
     };
     const InputGroup limits = {
         {QStringLiteral("Offset Morgendämmerung"), SignedMinutes(in.morningOffsetMinutes)},
-        {QStringLiteral("Nicht vor"), QText(FormatTime(in.notBefore))},
+        {QStringLiteral("Nicht vor"), QString::fromStdString(FormatTime(in.notBefore))},
         {QStringLiteral("Offset Abenddämmerung"), SignedMinutes(in.eveningOffsetMinutes)},
-        {QStringLiteral("Nicht nach"), QText(FormatTime(in.notAfter))},
+        {QStringLiteral("Nicht nach"), QString::fromStdString(FormatTime(in.notAfter))},
     };
     return {place, clock, limits};
 }
@@ -360,8 +355,8 @@ void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
         if (!d)
             continue;
         cells[std::size_t(d->month - 1)][std::size_t(d->day - 1)] = &row;
-        times.push_back(QText(row.morning));
-        times.push_back(QText(row.evening));
+        times.push_back(QString::fromStdString(row.morning));
+        times.push_back(QString::fromStdString(row.evening));
     }
 
     const double blockWidth = area.width() / 12;
@@ -410,9 +405,9 @@ void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
                 continue;
             b.Text(SheetText{QRectF(x, rowTop, dayWidth - pad, rowHeight), QString::number(d + 1), font,
                              Qt::AlignRight | Qt::AlignVCenter, kGrey});
-            b.Text(SheetText{QRectF(x + dayWidth, rowTop, timeWidth, rowHeight), QText(row->morning), font,
+            b.Text(SheetText{QRectF(x + dayWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(row->morning), font,
                              Qt::AlignHCenter | Qt::AlignVCenter});
-            b.Text(SheetText{QRectF(x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight), QText(row->evening), font,
+            b.Text(SheetText{QRectF(x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(row->evening), font,
                              Qt::AlignHCenter | Qt::AlignVCenter});
         }
         if (m > 0)
@@ -429,8 +424,8 @@ double RowTableWidth(const std::vector<ScheduleRow>& rows, double points)
     double timeWidth = std::max(Advance(headFont, QStringLiteral("Morgendämmerung")),
                                 Advance(headFont, QStringLiteral("Abenddämmerung")));
     for (const ScheduleRow& row : rows) {
-        dateWidth = std::max(dateWidth, Advance(font, QText(row.date)));
-        timeWidth = std::max({timeWidth, Advance(font, QText(row.morning)), Advance(font, QText(row.evening))});
+        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(row.date)));
+        timeWidth = std::max({timeWidth, Advance(font, QString::fromStdString(row.morning)), Advance(font, QString::fromStdString(row.evening))});
     }
     return dateWidth + 2 * timeWidth + Pt(6 * 5);
 }
@@ -441,7 +436,7 @@ void RowTable(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     const QFont headFont = SheetFont(points, true);
     double dateWidth = Advance(headFont, QStringLiteral("Datum"));
     for (const ScheduleRow& row : rows)
-        dateWidth = std::max(dateWidth, Advance(font, QText(row.date)));
+        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(row.date)));
     dateWidth += Pt(10);
     const double timeWidth = (area.width() - dateWidth) / 2;
     const double rowHeight = std::min(Pt(points * 1.5), area.height() / double(rows.size() + 1));
@@ -458,11 +453,11 @@ void RowTable(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
         const double top = y + double(i) * rowHeight;
         if (i % 2 == 1)
             b.Box(QRectF(area.left(), top, area.width(), rowHeight), kShade);
-        b.Text(SheetText{QRectF(area.left(), top, dateWidth, rowHeight), QText(rows[i].date), font, centre});
-        b.Text(SheetText{QRectF(area.left() + dateWidth, top, timeWidth, rowHeight), QText(rows[i].morning), font,
+        b.Text(SheetText{QRectF(area.left(), top, dateWidth, rowHeight), QString::fromStdString(rows[i].date), font, centre});
+        b.Text(SheetText{QRectF(area.left() + dateWidth, top, timeWidth, rowHeight), QString::fromStdString(rows[i].morning), font,
                          centre});
         b.Text(SheetText{QRectF(area.left() + dateWidth + timeWidth, top, timeWidth, rowHeight),
-                         QText(rows[i].evening), font, centre});
+                         QString::fromStdString(rows[i].evening), font, centre});
     }
 }
 
@@ -471,8 +466,8 @@ double DayPanelWidth(const std::vector<ScheduleRow>& rows)
 {
     double width = Advance(SheetFont(11, true), QStringLiteral("Morgendämmerung"));
     for (const ScheduleRow& row : rows)
-        width = std::max({width, Advance(SheetFont(22, true), QText(row.morning)),
-                          Advance(SheetFont(22, true), QText(row.evening)), Advance(SheetFont(11), QText(row.date))});
+        width = std::max({width, Advance(SheetFont(22, true), QString::fromStdString(row.morning)),
+                          Advance(SheetFont(22, true), QString::fromStdString(row.evening)), Advance(SheetFont(11), QString::fromStdString(row.date))});
     return width + Pt(24);
 }
 
@@ -481,9 +476,9 @@ void DayPanel(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     double y = area.top();
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     for (const ScheduleRow& row : rows) {
-        const std::pair<QString, QString> entries[] = {{QStringLiteral("Datum"), QText(row.date)},
-                                                       {QStringLiteral("Morgendämmerung"), QText(row.morning)},
-                                                       {QStringLiteral("Abenddämmerung"), QText(row.evening)}};
+        const std::pair<QString, QString> entries[] = {{QStringLiteral("Datum"), QString::fromStdString(row.date)},
+                                                       {QStringLiteral("Morgendämmerung"), QString::fromStdString(row.morning)},
+                                                       {QStringLiteral("Abenddämmerung"), QString::fromStdString(row.evening)}};
         for (const auto& [label, value] : entries) {
             b.Text(FittedText(QRectF(area.left(), y, area.width(), Pt(16)), label, 11, false, left, kGrey));
             y += Pt(16);
@@ -526,14 +521,19 @@ QString TableFingerprint(const std::vector<ScheduleRow>& rows)
 QString SheetTitle(const SheetInput& input)
 {
     return QStringLiteral("Dämmerungszeiten ") + PeriodText(input.description.input) + QStringLiteral(" – ")
-           + QText(PlaceLabel(input.description));
+           + QString::fromStdString(PlaceLabel(input.description));
+}
+
+QPageLayout SheetPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
 }
 
 SheetLayout LayOutSheet(const SheetInput& input)
 {
     SheetLayout layout;
-    layout.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                    QPageLayout::Millimeter);
+    layout.pageLayout = SheetPageLayout();
     const QRectF printable = layout.pageLayout.paintRect(QPageLayout::Point);
     layout.size = QSizeF(Pt(printable.width()), Pt(printable.height()));
     const QRectF body(0, kHeadingBand, layout.size.width(), layout.size.height() - kHeadingBand - kFooterBand - Pt(8));

@@ -80,6 +80,9 @@ struct SheetLayout
     std::vector<SheetPage> pages;
 };
 
+// The sheet's page: A4 landscape with 10 mm margins, whatever it holds.
+QPageLayout SheetPageLayout();
+
 // Lays out the pages of `input`. Text sizes never fall below 6 pt; a text that
 // would not fit its cell is set smaller, and only at 6 pt shortened with "…".
 SheetLayout LayOutSheet(const SheetInput& input);

@@ -153,16 +153,20 @@ Comparison CompareWithTrueTwilight(const SkyInput& input)
     return comparison;
 }
 
+std::string ComparisonPlaceText(const SkyInput& in)
+{
+    return "Länge " + FormatThreeDecimals(in.longitude) + "°, Breite " + FormatThreeDecimals(in.latitude)
+           + "°, Zeitzone " + std::to_string(in.table.timeZone) + ", Sommerzeit "
+           + (in.table.summerTime ? "ein" : "aus") + "; die Tabelle rechnet mit Länge "
+           + std::to_string(in.table.longitude) + "°, Breite " + std::to_string(in.table.latitude) + "°.";
+}
+
 std::string ComparisonText(const Comparison& c)
 {
-    const SkyInput& in = c.input;
     std::string text = "Vergleich mit der wahren bürgerlichen Dämmerung (Sonnenmitte 6° unter dem Horizont, "
                        "ohne Lichtbrechung)\n";
-    text += "Ort: Länge " + FormatThreeDecimals(in.longitude) + "°, Breite " + FormatThreeDecimals(in.latitude)
-            + "°, Zeitzone " + std::to_string(in.table.timeZone) + ", Sommerzeit "
-            + (in.table.summerTime ? "ein" : "aus") + "; die Tabelle rechnet mit Länge "
-            + std::to_string(in.table.longitude) + "°, Breite " + std::to_string(in.table.latitude) + "°.\n";
-    text += "Differenz: wahre Zeit minus Tabelle in Minuten (positiv: die wahre Dämmerung kommt später).\n\n";
+    text += "Ort: " + ComparisonPlaceText(c.input) + "\n";
+    text += std::string(kDifferenceSentence) + "\n\n";
     // The true-time columns are as wide as their widest text ("(Folgetag)" only far north).
     std::size_t trueWidth = 8;
     for (const ComparisonRow& r : c.rows) {
@@ -181,7 +185,7 @@ std::string ComparisonText(const Comparison& c)
         text += line(r.date, r.morning, TrueTimeText(r.trueMorningSeconds), DifferenceText(r.morningDifferenceTenths),
                      r.evening, TrueTimeText(r.trueEveningSeconds), DifferenceText(r.eveningDifferenceTenths));
     }
-    text += "\nZusammenfassung (Minuten, wahre Zeit minus Tabelle):\n";
+    text += "\n" + std::string(kSummaryHeading) + "\n";
     text += SummaryLine("Morgen: ", c.morning);
     text += SummaryLine("Abend:  ", c.evening);
     return text;

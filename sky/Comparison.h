@@ -60,6 +60,16 @@ std::string DifferenceText(std::optional<int> tenths);
 // "keine Tage mit beiden Zeiten".
 std::string SummaryText(const DifferenceSummary& summary);
 
+// "Länge 6.950°, Breite 51.500°, Zeitzone 1, Sommerzeit ein; die Tabelle
+// rechnet mit Länge 6°, Breite 51°.": the place compared, as typed and as the
+// table takes it.
+std::string ComparisonPlaceText(const SkyInput& input);
+
+// What the differences mean, and the heading of their summary.
+inline constexpr const char* kDifferenceSentence =
+    "Differenz: wahre Zeit minus Tabelle in Minuten (positiv: die wahre Dämmerung kommt später).";
+inline constexpr const char* kSummaryHeading = "Zusammenfassung (Minuten, wahre Zeit minus Tabelle):";
+
 // German text for a terminal or a window: a heading with the place, one line
 // per day, the summary. Days without a true time show "–"; a true time on the
 // day before or after is marked "(Vortag)" or "(Folgetag)".
