@@ -57,8 +57,9 @@ for r in results:
 PY
 
 echo "Shared libraries loaded by: $cli table --year 2009"
-LD_DEBUG=libs "$cli" table --year 2009 2>&1 >/dev/null | sed -n 's/.*calling init: //p' | sort -u
-if LD_DEBUG=libs "$cli" table --year 2009 2>&1 >/dev/null | grep -q 'libQt'; then
+loaded=$(LD_DEBUG=libs "$cli" table --year 2009 2>&1 >/dev/null)
+sed -n 's/.*calling init: //p' <<<"$loaded" | sort -u
+if grep -q 'libQt' <<<"$loaded"; then
     echo "a Qt library was loaded"
     exit 1
 fi

@@ -324,26 +324,6 @@ void ChartBlock(PageBuilder& b, const QRectF& area, const SheetInput& input)
     b.page.chart = std::move(chart);
 }
 
-struct RowDate
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-std::optional<RowDate> ReadRowDate(const std::string& text)
-{
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    RowDate d;
-    d.year = std::atoi(text.substr(0, 4).c_str());
-    d.month = std::atoi(text.substr(5, 2).c_str());
-    d.day = std::atoi(text.substr(8, 2).c_str());
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
-        return std::nullopt;
-    return d;
-}
-
 // The twelve months side by side, one line per day of the month: the day,
 // the morning time, the evening time.
 void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>& rows)
@@ -351,7 +331,7 @@ void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     std::array<std::array<const ScheduleRow*, 31>, 12> cells{};
     std::vector<QString> times{QStringLiteral("00:00")};
     for (const ScheduleRow& row : rows) {
-        const std::optional<RowDate> d = ReadRowDate(row.date);
+        const std::optional<TableDate> d = ReadTableDate(row.date);
         if (!d)
             continue;
         cells[std::size_t(d->month - 1)][std::size_t(d->day - 1)] = &row;

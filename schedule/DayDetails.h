@@ -10,18 +10,6 @@
 
 #include <vector>
 
-struct TableDate
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-// The dates of the chosen period in the table's order: the whole year, the
-// month, or the one day (its day not checked against the month); none for
-// Period::None.
-std::vector<TableDate> DaysOfPeriod(const ScheduleInput& input);
-
 // One twilight of a day on its way into the table.
 struct TwilightPath
 {

@@ -86,86 +86,27 @@ void ForEachCodePoint(std::string_view text, Emit emit)
 
 // ---- small texts -------------------------------------------------------
 
-bool ReadDigits(std::string_view text, std::size_t from, std::size_t count, int& value)
-{
-    value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-struct TableDate
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-// "YYYY-MM-DD" of a real calendar date.
-std::optional<TableDate> ReadDate(std::string_view text)
-{
-    TableDate d;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !ReadDigits(text, 0, 4, d.year)
-        || !ReadDigits(text, 5, 2, d.month) || !ReadDigits(text, 8, 2, d.day))
-        return std::nullopt;
-    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1
-        || d.day > CTwilightCalc::DaysInMonth(std::uint8_t(d.month), std::uint32_t(d.year)))
-        return std::nullopt;
-    return d;
-}
-
-// "HH:MM" within 00:00..23:59.
-std::optional<ClockTime> ReadTime(std::string_view text)
-{
-    ClockTime t;
-    if (text.size() != 5 || text[2] != ':' || !ReadDigits(text, 0, 2, t.hour) || !ReadDigits(text, 3, 2, t.minute))
-        return std::nullopt;
-    if (t.hour > 23 || t.minute > 59)
-        return std::nullopt;
-    return t;
-}
-
-std::string TwoDigits(int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
 // "UTC+1", "UTC-3", "UTC+0".
 std::string ZoneName(int hours)
 {
     return std::string("UTC") + (hours < 0 ? "-" : "+") + std::to_string(hours < 0 ? -hours : hours);
 }
 
+// Whether the table's times of `date` carry the summer hour.
 bool SummerHourApplies(const ScheduleInput& input, const TableDate& date)
 {
-    if (!input.summerTime)
-        return false;
-    CalcDate record{};  // hour 0, as the calculator is asked for every day
-    record.year = std::uint16_t(date.year);
-    record.month = std::uint16_t(date.month);
-    record.day = std::uint16_t(date.day);
-    record.dayOfWeek = CTwilightCalc::DayOfWeek(std::uint32_t(date.day), std::uint32_t(date.month),
-                                                std::uint32_t(date.year));
-    return CTwilightCalc::IsSummerTime(record);
+    return input.summerTime && SummerHourOnDate(date);
 }
 
-std::optional<UtcMinute> ToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time)
+// The UTC moment of a table time: minus the time zone and, where the table
+// added it, the summer hour.
+std::chrono::sys_time<std::chrono::minutes> ToUtc(int timeZone, bool summerHour, const TableDate& date,
+                                                  ClockTime time)
 {
     using namespace std::chrono;
     const year_month_day localDay{year{date.year}, month{unsigned(date.month)}, day{unsigned(date.day)}};
-    const int offsetMinutes = input.timeZone * 60 + (SummerHourApplies(input, date) ? 60 : 0);
-    const sys_time<minutes> utc
-        = sys_days{localDay} + minutes{time.hour * 60 + time.minute} - minutes{offsetMinutes};
-    const sys_days utcDay = floor<days>(utc);
-    const year_month_day ymd{utcDay};
-    const int minuteOfDay = int((utc - utcDay).count());
-    return UtcMinute{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), minuteOfDay / 60,
-                     minuteOfDay % 60};
+    const int offsetMinutes = timeZone * 60 + (summerHour ? 60 : 0);
+    return sys_days{localDay} + minutes{time.hour * 60 + time.minute} - minutes{offsetMinutes};
 }
 
 } // namespace
@@ -274,12 +215,6 @@ void AppendIcsLine(std::string& out, std::string_view line)
     out += "\r\n";
 }
 
-std::string IcsUtc(const UtcMinute& t)
-{
-    return std::to_string(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + "T" + TwoDigits(t.hour)
-           + TwoDigits(t.minute) + "00Z";
-}
-
 std::string IcsStamp(std::chrono::sys_seconds stamp)
 {
     using namespace std::chrono;
@@ -347,32 +282,6 @@ const std::vector<TableFormatInfo>& TableFormats()
         {TableFormat::Ics, "ics", ".ics", "iCalendar (*.ics)"},
     };
     return formats;
-}
-
-const TableFormatInfo& InfoOf(TableFormat format)
-{
-    for (const TableFormatInfo& info : TableFormats()) {
-        if (info.format == format)
-            return info;
-    }
-    return TableFormats().front();
-}
-
-std::optional<TableFormat> TableFormatNamed(std::string_view name)
-{
-    for (const TableFormatInfo& info : TableFormats()) {
-        if (name == info.name)
-            return info.format;
-    }
-    return std::nullopt;
-}
-
-std::string SuggestedExportName(std::string_view countryText, std::string_view placeText, int placePosition,
-                                TableFormat format)
-{
-    std::string name = SuggestedFileName(countryText, placeText, placePosition);
-    name.resize(name.size() - 4);  // ".txt"
-    return name + InfoOf(format).extension;
 }
 
 namespace {
@@ -445,18 +354,25 @@ std::string JsonBytes(const TableDescription& description, const std::vector<Sch
 std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, std::string_view dateText,
                                         std::string_view timeText)
 {
-    const std::optional<TableDate> date = ReadDate(dateText);
-    const std::optional<ClockTime> time = ReadTime(timeText);
+    using namespace std::chrono;
+    const std::optional<TableDate> date = ReadTableDate(dateText);
+    const std::optional<ClockTime> time = ReadTableTime(timeText);
     if (!date || !time)
         return std::nullopt;
-    return ToUtc(input, *date, *time);
+    const sys_time<minutes> utc = ToUtc(input.timeZone, SummerHourApplies(input, *date), *date, *time);
+    const sys_days utcDay = floor<days>(utc);
+    const year_month_day ymd{utcDay};
+    const int minuteOfDay = int((utc - utcDay).count());
+    return UtcMinute{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), minuteOfDay / 60,
+                     minuteOfDay % 60};
 }
 
 std::optional<std::string> IcsBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows,
                                     std::chrono::sys_seconds stamp)
 {
     const ScheduleInput& in = description.input;
-    const std::string place = IcsText(PlaceLabel(description));
+    const std::string label = PlaceLabel(description);
+    const std::string place = IcsText(label);
     const std::string uidPlace = UidPlace(in);
     const std::string dtstamp = IcsStamp(stamp);
 
@@ -466,7 +382,7 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
     AppendIcsLine(out, "VERSION:2.0");
     AppendIcsLine(out, "PRODID:-//Crepulo//Crepulo Dämmerungszeiten//DE");
     AppendIcsLine(out, "CALSCALE:GREGORIAN");
-    AppendIcsLine(out, "X-WR-CALNAME:" + IcsText("Dämmerung " + PlaceLabel(description)));
+    AppendIcsLine(out, "X-WR-CALNAME:" + IcsText("Dämmerung " + label));
 
     struct Kind
     {
@@ -479,7 +395,7 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
         {"abend", "Abenddämmerung", &ScheduleRow::evening},
     };
     for (const ScheduleRow& row : rows) {
-        const std::optional<TableDate> date = ReadDate(row.date);
+        const std::optional<TableDate> date = ReadTableDate(row.date);
         if (!date)
             return std::nullopt;
         const std::string dateWord = row.date.substr(0, 4) + row.date.substr(5, 2) + row.date.substr(8, 2);
@@ -487,18 +403,17 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
         const std::string zone = ZoneName(in.timeZone + (summer ? 1 : 0)) + (summer ? " (Sommerzeit)" : "");
         for (const Kind& kind : kinds) {
             const std::string& text = row.*kind.time;
-            const std::optional<ClockTime> time = ReadTime(text);
+            const std::optional<ClockTime> time = ReadTableTime(text);
             if (!time)
                 return std::nullopt;
-            const std::optional<UtcMinute> utc = ToUtc(in, *date, *time);
             AppendIcsLine(out, "BEGIN:VEVENT");
             AppendIcsLine(out, "UID:" + dateWord + "-" + kind.uidWord + "-" + uidPlace + "@crepulo");
             AppendIcsLine(out, "DTSTAMP:" + dtstamp);
-            AppendIcsLine(out, "DTSTART:" + IcsUtc(*utc));
+            AppendIcsLine(out, "DTSTART:" + IcsStamp(ToUtc(in.timeZone, summer, *date, *time)));
             AppendIcsLine(out, std::string("SUMMARY:") + kind.summary);
             AppendIcsLine(out, "LOCATION:" + place);
             AppendIcsLine(out, "DESCRIPTION:" + IcsText(std::string(kind.summary) + " " + text + " Uhr am "
-                                                        + row.date + ", Zeitzone " + zone + ", " + PlaceLabel(description)));
+                                                        + row.date + ", Zeitzone " + zone + ", " + label));
             AppendIcsLine(out, "TRANSP:TRANSPARENT");
             AppendIcsLine(out, "END:VEVENT");
         }

@@ -78,14 +78,6 @@ struct TableFormatInfo
 
 // The four formats in the order a file dialog offers them, the text file first.
 const std::vector<TableFormatInfo>& TableFormats();
-const TableFormatInfo& InfoOf(TableFormat format);
-// The format of a command-line name ("csv"); nullopt for an unknown name.
-std::optional<TableFormat> TableFormatNamed(std::string_view name);
-
-// The suggested file name of the text export with the format's ending in
-// place of ".txt": "Crepulo - Land-Deutschland - Stadt-PLZ=46.csv".
-std::string SuggestedExportName(std::string_view countryText, std::string_view placeText, int placePosition,
-                                TableFormat format);
 
 // CSV after RFC 4180: UTF-8, commas, CR LF after every line, the heading
 // "date,morning,evening" and one line per row with the row's three texts

@@ -1,5 +1,7 @@
 #include "schedule/NumberText.h"
 
+#include "core/TwilightCalc.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -158,6 +160,43 @@ std::optional<ClockTime> StrictClockTime(std::string_view text)
     if (colon == text.size() || !OnlyDigits(hour, 2) || !OnlyDigits(minute, 2))
         return std::nullopt;
     return ClockTime{ReadInteger(hour)->value, ReadInteger(minute)->value};
+}
+
+namespace {
+
+// The `count` digits at text[from...], or nullopt when one is not a digit.
+std::optional<int> FixedDigits(std::string_view text, std::size_t from, std::size_t count)
+{
+    const std::string_view digits = text.substr(from, count);
+    if (digits.size() != count || !std::all_of(digits.begin(), digits.end(), IsDigit))
+        return std::nullopt;
+    return ReadInteger(digits)->value;
+}
+
+} // namespace
+
+std::optional<TableDate> ReadTableDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const std::optional<int> year = FixedDigits(text, 0, 4);
+    const std::optional<int> month = FixedDigits(text, 5, 2);
+    const std::optional<int> day = FixedDigits(text, 8, 2);
+    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1
+        || *day > CTwilightCalc::DaysInMonth(std::uint8_t(*month), std::uint32_t(*year)))
+        return std::nullopt;
+    return TableDate{*year, *month, *day};
+}
+
+std::optional<ClockTime> ReadTableTime(std::string_view text)
+{
+    if (text.size() != 5 || text[2] != ':')
+        return std::nullopt;
+    const std::optional<int> hour = FixedDigits(text, 0, 2);
+    const std::optional<int> minute = FixedDigits(text, 3, 2);
+    if (!hour || !minute || *hour > 23 || *minute > 59)
+        return std::nullopt;
+    return ClockTime{*hour, *minute};
 }
 
 std::string FormatDate(int year, int month, int day)

@@ -86,6 +86,21 @@ bool IsStrictDecimal(std::string_view text);
 // else; no sign. The hour and minute are not checked against 23 and 59.
 std::optional<ClockTime> StrictClockTime(std::string_view text);
 
+// A calendar date of a table row.
+struct TableDate
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// The table's date text "YYYY-MM-DD" of a real calendar date (year 1 or later,
+// the day within its month); nullopt for anything else.
+std::optional<TableDate> ReadTableDate(std::string_view text);
+
+// The table's time text "HH:MM" within 00:00..23:59; nullopt for anything else.
+std::optional<ClockTime> ReadTableTime(std::string_view text);
+
 // ---- Writing ------------------------------------------------------------------
 
 // "2009-06-21": each part zero-padded to 4, 2 and 2 digits (printf "%4.4d-%2.2d-%2.2d").

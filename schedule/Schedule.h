@@ -42,6 +42,23 @@ struct ScheduleRow
     std::string evening;  // "22:40"
 };
 
+// The dates of the chosen period in the table's order: the whole year, the
+// month, or the one day (its day not checked against the month); none for
+// Period::None.
+std::vector<TableDate> DaysOfPeriod(const ScheduleInput& input);
+
+// The engine's record of a table date, at 00:00 as the engine takes every day
+// of a table.
+CalcDate CalcDateOf(const TableDate& date);
+
+// Stores the place and the summer-time switch of `input` in `calc`, as every
+// computation of a table starts.
+void StoreTableInputs(const ScheduleInput& input, CTwilightCalc& calc);
+
+// Whether the engine adds the summer hour on `date` when the switch is on: its
+// summer rule with the date taken at 00:00, as it takes every day of a table.
+bool SummerHourOnDate(const TableDate& date);
+
 // The rows of the chosen period in date order, computed with `calc`: stores the
 // place and the summer-time switch in it and leaves the last day's result there
 // (the dialog passes theTwilightCalc, the command line a calculator of its own).

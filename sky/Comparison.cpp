@@ -5,7 +5,6 @@
 #include "sky/TextFormat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -16,13 +15,8 @@ constexpr double kSecondsPerHour = 3600.0;
 // Seconds from 00:00 of a table time "HH:MM".
 int CellSeconds(const std::string& text)
 {
-    int hour = 0;
-    int minute = 0;
-    const char* end = text.data() + text.size();
-    const auto [afterHour, hourError] = std::from_chars(text.data(), end, hour);
-    if (hourError == std::errc() && afterHour != end && *afterHour == ':')
-        std::from_chars(afterHour + 1, end, minute);
-    return (hour * kSecondsPerMinute + minute) * kSecondsPerMinute;
+    const ClockTime t = ReadTableTime(text).value_or(ClockTime{});
+    return (t.hour * kSecondsPerMinute + t.minute) * kSecondsPerMinute;
 }
 
 struct SummaryBuilder

@@ -302,13 +302,7 @@ std::vector<std::vector<TrueTwilight>> ComputeTrueTwilight(const std::vector<Tru
     for (std::size_t i = 0; i < dates.size(); ++i) {
         const TableDate& d = dates[i];
         days[i] = ModifiedJulianDay(d.year, d.month, d.day);
-        // The table's summer rule, with the date taken at 00:00 as the engine takes it.
-        CalcDate record{};
-        record.year = static_cast<std::uint16_t>(d.year);
-        record.month = static_cast<std::uint16_t>(d.month);
-        record.day = static_cast<std::uint16_t>(d.day);
-        record.dayOfWeek = CTwilightCalc::DayOfWeek(unsigned(d.day), unsigned(d.month), unsigned(d.year));
-        summerHours[i] = CTwilightCalc::IsSummerTime(record) ? 1 : 0;
+        summerHours[i] = SummerHourOnDate(d) ? 1 : 0;
     }
     const auto [first, last] = std::minmax_element(days.begin(), days.end());
     // The events of a day lie within a day of its noon.

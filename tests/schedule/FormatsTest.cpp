@@ -305,20 +305,8 @@ TEST(Description, ListPlaceIsNamedOnlyWhileItsValuesAreKept)
     EXPECT_FALSE(DescribeTable(input, "16.000", "48.000", "2", PlaceChoice{15, 13}).gazetteer.has_value());
 }
 
-TEST(FormatNames, CommandLineNamesFileEndingsAndSuggestedNames)
+TEST(FormatNames, TextFormatIsTheExportedFile)
 {
-    EXPECT_EQ(TableFormatNamed("txt"), TableFormat::Text);
-    EXPECT_EQ(TableFormatNamed("csv"), TableFormat::Csv);
-    EXPECT_EQ(TableFormatNamed("json"), TableFormat::Json);
-    EXPECT_EQ(TableFormatNamed("ics"), TableFormat::Ics);
-    EXPECT_FALSE(TableFormatNamed("CSV").has_value());
-    EXPECT_FALSE(TableFormatNamed("pdf").has_value());
-    EXPECT_EQ(SuggestedExportName("Deutschland", "PLZ=46", 46, TableFormat::Ics),
-              "Crepulo - Land-Deutschland - Stadt-PLZ=46.ics");
-    EXPECT_EQ(SuggestedExportName("Belgien", "Antwerpen", 0, TableFormat::Csv),
-              "Crepulo - Land-Belgien - PLZ-Antwerpen.csv");
-    EXPECT_EQ(SuggestedExportName("Belgien", "Antwerpen", 0, TableFormat::Text),
-              SuggestedFileName("Belgien", "Antwerpen", 0));
     const ScheduleInput input;
     const std::vector<ScheduleRow> rows = StartUpRows(Period::Month, 2009, 2);
     EXPECT_EQ(TableFormatBytes(TableFormat::Text, GazetteerDescription(input), rows, kStamp), ExportTableBytes(rows));
