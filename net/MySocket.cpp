@@ -151,12 +151,17 @@ HRESULT CMySocket::SendRecord(const MessageRecord* record)
 {
     if (m_pArOut == nullptr || record == nullptr)
         return E_FAIL;
-    // A broken connection takes nothing; the record did not go out.
-    if (!m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
-        CloseStreams();
-        return E_FAIL;
+    switch (m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
+    case CTcpConnection::WriteResult::Taken:
+        return S_OK;
+    case CTcpConnection::WriteResult::Full:
+        return E_FAIL;  // the peer reads too slowly; later records may fit again
+    case CTcpConnection::WriteResult::Refused:
+        break;
     }
-    return S_OK;
+    // A broken connection takes nothing; the record did not go out.
+    CloseStreams();
+    return E_FAIL;
 }
 
 void CMySocket::OnReceive(int /*errorCode*/)

@@ -101,8 +101,9 @@ public:
     // Writes the 40 bytes at `record` and hands them to the connection. S_OK
     // once the record is handed over; a peer that has finished sending may
     // still read, so it is sent to as well. E_FAIL when it was not: no
-    // streams, a null record, or the connection is broken, which also drops
-    // the streams.
+    // streams, a null record, the record does not fit into the connection's
+    // write buffer (CTcpConnection::kWriteBufferBytes; a peer that does not
+    // read), or the connection is broken, which also drops the streams.
     HRESULT SendRecord(const MessageRecord* record);
 
     // The receive notification: reads records from the buffered input into the

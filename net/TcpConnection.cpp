@@ -71,13 +71,16 @@ void CTcpConnection::ResumeReading()
         m_pReadNotifier->setEnabled(true);
 }
 
-bool CTcpConnection::Write(const char* data, std::int64_t size)
+CTcpConnection::WriteResult CTcpConnection::Write(const char* data, std::int64_t size)
 {
     if (!IsConnected() || m_bSendShutDown || size < 0)
-        return false;
+        return WriteResult::Refused;
+    // A peer that does not read must not make the buffer grow without end.
+    if (size > kWriteBufferBytes - BytesToWrite())
+        return WriteResult::Full;
     m_writeBuffer.append(data, static_cast<std::size_t>(size));
     Flush();
-    return !m_bFailed;
+    return m_bFailed ? WriteResult::Refused : WriteResult::Taken;
 }
 
 void CTcpConnection::ShutdownBoth()

@@ -24,6 +24,9 @@ public:
     // Input taken from the system and not read yet is held up to this many
     // bytes; beyond that the system holds it and the peer waits.
     static constexpr std::int64_t kReadBufferBytes = 4096;
+    // Bytes written but not handed to the system yet are held up to this many;
+    // a write that does not fit is refused whole.
+    static constexpr std::int64_t kWriteBufferBytes = 1 << 20;
 
     // Takes over `descriptor` (non-blocking), connected or only bound.
     explicit CTcpConnection(NativeSocket descriptor, QObject* parent = nullptr);
@@ -46,10 +49,14 @@ public:
     // Throws away the input taken so far.
     void Discard();
 
-    // Hands the bytes to the system, keeping what it cannot take yet. False,
-    // taking nothing, when the connection has no peer, failed or was shut down
-    // for sending.
-    bool Write(const char* data, std::int64_t size);
+    enum class WriteResult
+    {
+        Taken,    // handed to the system or kept until it takes them
+        Full,     // taken nothing: they would not fit under kWriteBufferBytes
+        Refused,  // taken nothing: no peer, failed or shut down for sending; or broke now
+    };
+    // Hands the bytes to the system, keeping what it cannot take yet.
+    WriteResult Write(const char* data, std::int64_t size);
     // Bytes written but not handed to the system yet.
     std::int64_t BytesToWrite() const { return static_cast<std::int64_t>(m_writeBuffer.size() - m_nWriteOffset); }
 
