@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
@@ -88,7 +89,7 @@ HRESULT CMySocket::Open(int mode)
         const NativeSocket socket = NativeBind(ToNative(m_bindAddress), 0);
         if (socket == kNoSocket)
             return E_FAIL;
-        TakeConnection(new CTcpConnection(socket));
+        TakeConnection(new CTcpConnection(socket), false);
         break;
     }
     case modeListen: {
@@ -185,6 +186,11 @@ void CMySocket::OnAccept(int /*errorCode*/)
 {
 }
 
+void CMySocket::OnClose(int /*errorCode*/)
+{
+    Close();
+}
+
 bool CMySocket::Accept(CMySocket& connected)
 {
     NativeSocket socket = kNoSocket;
@@ -207,7 +213,7 @@ bool CMySocket::TakeWaitingConnection(NativeSocket* accepted)
 void CMySocket::Adopt(NativeSocket accepted)
 {
     Close();
-    TakeConnection(new CTcpConnection(accepted));
+    TakeConnection(new CTcpConnection(accepted), true);
 }
 
 void CMySocket::PauseAccepting(int pauseMs)
@@ -237,11 +243,21 @@ void CMySocket::Close()
         delete connection;
 }
 
-void CMySocket::TakeConnection(CTcpConnection* connection)
+void CMySocket::TakeConnection(CTcpConnection* connection, bool accepted)
 {
     m_pSocket = connection;
     connection->setParent(this);
     connect(connection, &CTcpConnection::readyRead, this, [this] { OnReceive(0); });
+    // Queued: the connection tells of the departure from inside its own
+    // handlers, and the close notification may delete it.
+    const auto departed = [this, which = QPointer<CTcpConnection>(connection)] {
+        if (which != nullptr && which == m_pSocket)
+            OnClose(0);
+    };
+    connect(connection, &CTcpConnection::departed, this, departed, Qt::QueuedConnection);
+    // A peer may reset its connection before it is accepted: it is gone already.
+    if (accepted && !connection->IsConnected())
+        QMetaObject::invokeMethod(this, departed, Qt::QueuedConnection);
     // A new stream: its offsets start again at 0.
     m_arrivals.Reset();
     m_nOffset = 0;

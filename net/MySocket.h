@@ -116,6 +116,13 @@ public:
     // The accept notification of a listening socket; does nothing here.
     virtual void OnAccept(int errorCode);
 
+    // The close notification: the peer has finished sending, or the connection
+    // broke. Called from the event loop after the receive notification of the
+    // last input. Closes this socket (Close), so that its descriptor is free
+    // as soon as what is left to send has gone out; the object itself stays.
+    // The error code is not looked at.
+    virtual void OnClose(int errorCode);
+
     // Takes the next waiting connection of this listening socket into
     // `connected`, which then holds it instead of any connection of its own.
     // False when none could be taken or this socket does not listen;
@@ -164,7 +171,9 @@ public:
     QTcpServer* m_pListener = nullptr;
 
 private:
-    void TakeConnection(CTcpConnection* connection);
+    // Holds `connection` from now on; accepted: it came from a listener, so
+    // without a peer it is one that went away before it was taken.
+    void TakeConnection(CTcpConnection* connection, bool accepted);
 
     QSocketNotifier* m_pAcceptNotifier = nullptr;  // with m_pListener
     QTimer* m_pAcceptPause = nullptr;              // ends a pause of accepting

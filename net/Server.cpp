@@ -27,6 +27,13 @@ void CClient::OnReceive(int errorCode)
     Notify(m_pNotifyWnd, WM_CLIENT_RECEIVE, this);
 }
 
+void CClient::OnClose(int errorCode)
+{
+    SendRecord(&kFarewellRecord);  // fails for a broken connection, which nobody reads
+    CMySocket::OnClose(errorCode);
+    Notify(m_pNotifyWnd, WM_CLIENT_CLOSE, this);
+}
+
 CServer::~CServer()
 {
     RemoveClient(nullptr);
@@ -36,7 +43,7 @@ CServer::~CServer()
 void CServer::OnAccept(int errorCode)
 {
     CMySocket::OnAccept(errorCode);
-    if (AcceptClient() != S_OK && m_lastAccept != AcceptOutcome::NoneWaiting)
+    if (AcceptClient() != S_OK && PausesAccepting(m_lastAccept))
         PauseAccepting(m_nAcceptPauseMs);
     Notify(m_pNotifyWnd, WM_CLIENT_ACCEPT);
 }

@@ -5,6 +5,7 @@
 // still read), can shut its own sending side down, and can close without
 // losing what it was given (Linger).
 
+#include "net/ConnectionRules.h"
 #include "net/NativeSocket.h"
 
 #include <QDeadlineTimer>
@@ -26,7 +27,7 @@ public:
     static constexpr std::int64_t kReadBufferBytes = 4096;
     // Bytes written but not handed to the system yet are held up to this many;
     // a write that does not fit is refused whole.
-    static constexpr std::int64_t kWriteBufferBytes = 1 << 20;
+    static constexpr std::int64_t kWriteBufferBytes = ::kWriteBufferBytes;
 
     // Takes over `descriptor` (non-blocking), connected or only bound.
     explicit CTcpConnection(NativeSocket descriptor, QObject* parent = nullptr);
@@ -66,9 +67,9 @@ public:
     // Closes without losing what was written: from now on the connection
     // belongs to itself (and to the application, so that it is gone at exit
     // at the latest), throws away all input, hands over what is left to send,
-    // then shuts its sending side down, and closes once the peer has
-    // acknowledged everything, has finished itself, or the connection failed.
-    // After lingerMs it is reset whatever is left.
+    // then shuts its sending side down, and closes once the peer has finished
+    // too or the connection failed (NextLingerStep). After lingerMs it is
+    // reset whatever is left.
     void Linger(int lingerMs);
 
     std::uint16_t LocalPort() const { return NativeLocalPort(m_descriptor); }
@@ -76,6 +77,9 @@ public:
 
 signals:
     void readyRead();  // new input was taken from the system
+    // The peer has finished sending or the connection broke; once, after the
+    // readyRead of the last input. Not while lingering.
+    void departed();
 
 private:
     // Lets the system's input in again while the peer may still send.
@@ -84,7 +88,11 @@ private:
     void OnWritable();
     void Flush();
     void Fail();
+    void TellDeparture();
     void CheckLingering();
+    // Ends lingering: closes the descriptor (reset: with a reset) and deletes
+    // this object later.
+    void CloseDescriptor(bool reset);
 
     NativeSocket m_descriptor;
     bool m_bConnected = false;
@@ -92,6 +100,7 @@ private:
     bool m_bPeerFinished = false;
     bool m_bSendShutDown = false;
     bool m_bLingering = false;
+    bool m_bDepartureTold = false;
     std::uint64_t m_nReceived = 0;
     std::string m_readBuffer;
     std::size_t m_nReadOffset = 0;   // bytes at the front of m_readBuffer already read

@@ -142,15 +142,14 @@ TEST_F(Send, SocketWithoutStreamsRefuses)
     ASSERT_TRUE(WaitFor([&] { return peer.socket->bytesAvailable() == 40; }));
 }
 
-// A peer that has closed its end looks at first like one that only finished
-// sending, so a record may still be handed over; its system answers with a
-// reset, and from then on sending fails: a failure, never S_OK.
+// Once the peer has gone, its client has said farewell and freed its
+// connection: sending fails, never S_OK, also for records sent before the
+// departure was noticed.
 TEST_F(Send, AfterThePeerHasGoneFailsAndDropsTheStreams)
 {
     Peer peer = Connect();
     ASSERT_NE(peer.client, nullptr);
     peer.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->PeerFinished(); }));
 
     const MessageRecord record = MakeRecord(1);
     int handedOver = 0;

@@ -74,7 +74,8 @@ TEST_F(ClientReceive, PeerThatDisconnectsStaysListed)
     Peer leaving = Connect();
     ASSERT_NE(leaving.client, nullptr);
     leaving.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return leaving.client->m_pSocket->PeerFinished(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; }));
+    EXPECT_EQ(m_window.m_received.back().client, leaving.client);
     QTest::qWait(20);  // further events of the closed connection
     ASSERT_EQ(m_server.m_clients.size(), 2);
     EXPECT_EQ(m_server.m_clients.at(1), leaving.client);
