@@ -19,6 +19,12 @@ std::int64_t SteadyClockMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool IsSteadyClock(const MonotonicClock& clock)
+{
+    const auto* function = clock.target<std::int64_t (*)()>();
+    return function != nullptr && *function == &SteadyClockMs;
+}
+
 HRESULT GetCurrentLocalTime(SystemTime* out)
 {
     return GetCurrentLocalTime(out, QDateTime::currentDateTime());
@@ -170,8 +176,12 @@ void CMySocket::OnReceive(int /*errorCode*/)
     if (m_pArIn == nullptr)
         return;
     CTcpConnection* input = m_pArIn;
+    const std::int64_t nowMs = m_clock();
+    // Dated by the system, input read late after a stall of this thread keeps
+    // the time it came in, even when the watching thread is held up too.
+    NoteSystemArrivals(input->Descriptor(), m_arrivals, nowMs, IsSteadyClock(m_clock));
     // Everything the connection holds has arrived by now at the latest.
-    m_arrivals.Note(input->ReceivedBytes(), m_clock());
+    m_arrivals.Note(input->ReceivedBytes(), nowMs);
     const bool readOk = ReceiveNotification(
         [input](std::uint8_t* dst, std::size_t maxBytes) -> long long {
             const std::int64_t count = input->Read(reinterpret_cast<char*>(dst), static_cast<std::int64_t>(maxBytes));
@@ -263,5 +273,5 @@ void CMySocket::TakeConnection(CTcpConnection* connection, bool accepted)
     m_nOffset = 0;
     m_nPending = 0;
     if (m_pArrivalWatch != nullptr)
-        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals);
+        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals, connection->ReceivedCounter());
 }

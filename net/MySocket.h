@@ -35,6 +35,10 @@ using MonotonicClock = std::function<std::int64_t()>;
 // replaced.
 std::int64_t SteadyClockMs();
 
+// Whether `clock` is SteadyClockMs, on which the system's own dates of
+// arrivals apply.
+bool IsSteadyClock(const MonotonicClock& clock);
+
 // A local calendar time, the fields in the order of the Windows SYSTEMTIME record.
 struct SystemTime
 {
@@ -107,8 +111,10 @@ public:
     HRESULT SendRecord(const MessageRecord* record);
 
     // The receive notification: reads records from the buffered input into the
-    // queue until none remains. First notes that everything buffered has
-    // arrived by now, in case the watching thread has not noted it yet. Returns
+    // queue until none remains. First notes what has arrived, in case the
+    // watching thread has not noted it yet: what the system has received,
+    // dated by the system where it tells, and everything buffered as arrived
+    // by now at the latest. Returns
     // at once without streams; a read error drops the streams and ends it. The
     // error code is not looked at.
     virtual void OnReceive(int errorCode);

@@ -65,8 +65,7 @@ HRESULT CServer::AcceptClient()
     client->m_nLingerMs = m_nLingerMs;
     if (m_pClientWatch == nullptr) {
         // The system dates arrivals on the real clock only.
-        const auto* clock = m_clock.target<std::int64_t (*)()>();
-        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock, clock != nullptr && *clock == &SteadyClockMs);
+        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock, IsSteadyClock(m_clock));
     }
     client->m_pArrivalWatch = m_pClientWatch.get();
     client->Adopt(socket);

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -41,8 +42,10 @@ public:
     // The peer has finished sending: reads give 0 bytes from now on.
     bool PeerFinished() const { return m_bPeerFinished; }
 
-    // Bytes taken from the system since the connection was opened.
+    // Bytes taken from the system since the connection was opened; the
+    // counter may be read from another thread (CArrivalWatch).
     std::uint64_t ReceivedBytes() const { return m_nReceived; }
+    const std::atomic<std::uint64_t>* ReceivedCounter() const { return &m_nReceived; }
     // Input taken from the system that has not been read.
     std::int64_t BytesAvailable() const { return static_cast<std::int64_t>(m_readBuffer.size() - m_nReadOffset); }
     // Up to maxBytes of that input; 0 when there is none.
@@ -101,7 +104,7 @@ private:
     bool m_bSendShutDown = false;
     bool m_bLingering = false;
     bool m_bDepartureTold = false;
-    std::uint64_t m_nReceived = 0;
+    std::atomic<std::uint64_t> m_nReceived = 0;
     std::string m_readBuffer;
     std::size_t m_nReadOffset = 0;   // bytes at the front of m_readBuffer already read
     std::string m_writeBuffer;
