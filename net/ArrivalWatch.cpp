@@ -16,6 +16,12 @@
 #include <cerrno>
 #endif
 
+std::int64_t SteadyClockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool NoteSystemArrivals(NativeSocket socket, CArrivalLog& log, std::int64_t nowMs, bool realClock)
 {
     ReceiveState state;

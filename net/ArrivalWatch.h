@@ -27,6 +27,10 @@
 
 class CArrivalLog;
 
+// std::chrono::steady_clock in milliseconds: the real clock, on which the
+// system's own dates of arrivals apply.
+std::int64_t SteadyClockMs();
+
 // Notes in `log` what the system says has come in on `socket`, dated by the
 // system where it tells (realClock: nowMs is on the steady clock, on which
 // the system's own dates apply) and at nowMs otherwise. False where the

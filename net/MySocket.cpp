@@ -13,12 +13,6 @@
 #include <cstring>
 #include <utility>
 
-std::int64_t SteadyClockMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool IsSteadyClock(const MonotonicClock& clock)
 {
     const auto* function = clock.target<std::int64_t (*)()>();

@@ -9,6 +9,7 @@
 // to 4096 bytes, holds the input that has arrived but is not read yet; every
 // record sent is handed to the connection at once.
 
+#include "net/ArrivalWatch.h"
 #include "net/HResult.h"
 #include "net/NativeSocket.h"
 #include "net/RecordAssembler.h"
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <functional>
 
-class CArrivalWatch;
 class QDateTime;
 class QSocketNotifier;
 class QTcpServer;
@@ -31,11 +31,8 @@ class QTimer;
 // the thread that watches arrivals, so it must be safe to call from there.
 using MonotonicClock = std::function<std::int64_t()>;
 
-// std::chrono::steady_clock in milliseconds: the clock of every socket unless
-// replaced.
-std::int64_t SteadyClockMs();
-
-// Whether `clock` is SteadyClockMs, on which the system's own dates of
+// Whether `clock` is SteadyClockMs (ArrivalWatch.h), the clock of every
+// socket unless replaced, on which the system's own dates of
 // arrivals apply.
 bool IsSteadyClock(const MonotonicClock& clock);
 
@@ -137,8 +134,9 @@ public:
 
     // The first half of Accept: takes the next waiting connection as a
     // descriptor, for Adopt. False when none could be taken or this socket
-    // does not listen; m_lastAccept tells why.
-    bool TakeWaitingConnection(NativeSocket* accepted);
+    // does not listen; m_lastAccept tells why. Virtual, so that tests can
+    // make it fail as the system seldom does.
+    virtual bool TakeWaitingConnection(NativeSocket* accepted);
 
     // The second half: holds the connected descriptor from now on, instead of
     // any connection of its own.
