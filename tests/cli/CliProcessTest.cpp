@@ -37,8 +37,9 @@ const DayCase kDayCases[] = {
     {"EquatorTypedOverAPlace", {"--country", "Finnland", "--longitude", "0", "--latitude", "-0.750", "--timezone",
                                 "0", "--no-summer-time", "--year", "2009", "--month", "6", "--day", "21"},
      "2009-06-21\t\t05:35\t\t18:27"},
+    // No darkness: the morning is the true midnight, 22:21 UTC, in summer time at zone 2.
     {"PolarDayInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2009", "--month", "6", "--day", "21"},
-     "2009-06-21\t\t01:00\t\t23:59"},
+     "2009-06-21\t\t01:21\t\t23:59"},
     {"OffsetsThenLimits", {"--year", "2009", "--month", "6", "--day", "21", "--morning-offset", "-34",
                            "--not-before", "04:30", "--evening-offset", "20", "--not-after", "22:50"},
      "2009-06-21\t\t04:30\t\t22:50"},
@@ -348,8 +349,8 @@ const FormatCase kFormatCases[] = {
      {"--country", "England", "--place", "London", "--timezone", "+1", "--year", "2009", "--month", "10", "--day",
       "25"},
      "", "", 0, 51, 1, "0.000", "51.000", "1", true, 0, 0, "00:00", "23:59", "day", 2009, 10, 25, 1},
-    {"PolarYearInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2024"}, "Finnland", "Oulu", 25, 65, 1,
-     "25.000", "65.000", "1", true, 0, 0, "00:00", "23:59", "year", 2024, 1, 1, 366},
+    {"PolarYearInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2024"}, "Finnland", "Oulu", 25, 65, 2,
+     "25.000", "65.000", "2", true, 0, 0, "00:00", "23:59", "year", 2024, 1, 1, 366},
     {"MarchChangeoverTypedEast", {"--longitude", "29.99", "--latitude", "59.9", "--timezone", "3", "--year", "1999",
                                   "--month", "3", "--evening-offset", "-60"},
      "", "", 29, 59, 3, "29.990", "59.900", "3", true, 0, -60, "00:00", "23:59", "month", 1999, 3, 1, 31},
@@ -630,6 +631,17 @@ TEST(CliCheck, FindsWhatTheOptionsSay)
               Kinds{"zone-mismatch"});
     const Kinds polar = FindingKinds({"--country", "Finnland", "--place", "Oulu", "--year", "2009"});
     EXPECT_NE(std::find(polar.begin(), polar.end(), "no-darkness"), polar.end());
+    // Turkey keeps UTC+3 all year since 2016; the gazetteer's Istanbul has zone 2 with summer time.
+    const std::vector<std::string> istanbul{"--country", "Süd-Osteuropa", "--place", "Istambul", "--year"};
+    auto inYear = [&](const char* year) {
+        std::vector<std::string> args = istanbul;
+        args.push_back(year);
+        return FindingKinds(args);
+    };
+    EXPECT_EQ(inYear("2015"), Kinds{});
+    EXPECT_EQ(inYear("2016"), Kinds{"clock-changed"});
+    EXPECT_EQ(inYear("2030"), Kinds{"clock-changed"});
+    EXPECT_EQ(FindingKinds({"--country", "Finnland", "--place", "Helsinki", "--year", "2024"}), Kinds{});
 }
 #endif
 
