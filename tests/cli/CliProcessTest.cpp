@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(CliFiles, UnopenableFileIsReportedWithExitCode1)
     const fs::path path = m_dir / "missing" / "table.txt";
     const CliRun run = RunCli({"table", "--output", path.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Konnte \"" + path.string() + "\" nicht zum schreiben öffnen.\n");
+    EXPECT_EQ(run.err, "Konnte \"" + path.string() + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.\n");
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -439,6 +440,106 @@ TEST_F(CliFiles, FormatsGoToTheOutputFile)
     }
 }
 
+// ---- Standard output, pipes and file endings ---------------------------------
+
+// Runs crepulo-cli with its standard output a real pipe to this process (the
+// shell of popen in between); `redirect` follows the arguments ("3>&1 >/dev/null").
+CliRun RunCliIntoPipe(const std::vector<std::string>& args, const std::string& redirect)
+{
+    std::string command = "SOURCE_DATE_EPOCH=0 " + ShellQuoted(CREPULO_CLI_PATH);
+    for (const std::string& arg : args)
+        command += " " + ShellQuoted(arg);
+    command += " " + redirect + " 2>/dev/null";
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct StreamCase
+{
+    const char* name;
+    std::vector<std::string> args;  // the command and its options, without --output
+    const char* output;             // the --output value
+    const char* redirect;           // shell redirections after the command
+    const char* fileName;           // a file of the same output, for the expected bytes
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+const StreamCase kStreamCases[] = {
+    // "table --output /dev/stdout | head" failed: the link to "pipe:[N]" was taken for a file name.
+    {"TextToDevStdout", {"table", "--year", "2009"}, "/dev/stdout", "", "t.txt"},
+    {"CsvToDash", {"table", "--year", "2012", "--format", "csv"}, "-", "", "t.csv"},
+    // ">(wc -c)" hands the command a name like /dev/fd/63.
+    {"JsonToADescriptorName", {"table", "--year", "2009", "--month", "2", "--format", "json"}, "/dev/fd/3",
+     "3>&1 >/dev/null", "t.json"},
+    {"IcsToProcSelf", {"table", "--year", "2009", "--month", "6", "--format", "ics"}, "/proc/self/fd/1", "", "t.ics"},
+#ifdef CREPULO_CLI_CHART
+    {"PngChartToDash", {"chart", "--year", "2009", "--grid"}, "-", "", "b.png"},
+    {"SvgChartToDevStdout", {"chart", "--year", "2009", "--format", "svg"}, "/dev/stdout", "", "b.svg"},
+    {"SheetToDevStdout", {"sheet", "--year", "2009", "--month", "3"}, "/dev/stdout", "", "b.pdf"},
+    {"SheetToDash", {"sheet", "--year", "2009"}, "-", "", "b.pdf"},
+#endif
+#ifdef CREPULO_CLI_SKY
+    {"CheckToDash", {"check", "--year", "2009", "--not-before", "06:30"}, "-", "", "c.txt"},
+    {"CompareToADescriptorName", {"compare", "--year", "2009", "--month", "6", "--format", "csv"}, "/dev/fd/4",
+     "4>&1 >/dev/null", "c.csv"},
+#endif
+};
+class CliStreams : public CliFiles, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(CliStreams, PipeGetsTheBytesOfTheFile)
+{
+    const StreamCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    const fs::path file = m_dir / c.fileName;
+    args.insert(args.end(), {"--output", file.string()});
+    CliSetting fixedClock;
+    fixedClock.environment = "SOURCE_DATE_EPOCH=0";
+    const CliRun written = RunCli(args, fixedClock);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string expected = ReadFileBytes(file);
+    ASSERT_FALSE(expected.empty());
+
+    args.back() = c.output;
+    const CliRun piped = RunCliIntoPipe(args, c.redirect);
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.out.size(), expected.size());
+    EXPECT_TRUE(piped.out == expected);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              std::vector<fs::path>{file});
+}
+INSTANTIATE_TEST_SUITE_P(Cli, CliStreams, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without --format the ending of --output chooses the format, letters in any
+// case; any other ending (or none) keeps the text file.
+TEST_F(CliFiles, EndingChoosesTheFormat)
+{
+    const std::vector<std::string> day{"table", "--year", "2009", "--month", "6", "--day", "21"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"plan.csv", "csv"}, {"plan.JSON", "json"}, {"plan.Ics", "ics"}, {"plan.txt", "txt"}, {"plan.dat", "txt"},
+        {"plan", "txt"},     {"plan.csv.txt", "txt"},
+    };
+    CliSetting fixedClock;
+    fixedClock.environment = "SOURCE_DATE_EPOCH=0";
+    for (const auto& [name, format] : cases) {
+        std::vector<std::string> byEnding = day;
+        byEnding.insert(byEnding.end(), {"--output", (m_dir / name).string()});
+        ASSERT_EQ(RunCli(byEnding, fixedClock).exitCode, 0) << name;
+        std::vector<std::string> byFormat = day;
+        byFormat.insert(byFormat.end(), {"--format", format});
+        EXPECT_EQ(ReadFileBytes(m_dir / name), RunCli(byFormat, fixedClock).out) << name;
+    }
+}
+
 // ---- Commands refuse bad input and report unwritable files -----------------
 
 struct CommandFault
@@ -464,9 +565,17 @@ const CommandFault kCommandFaults[] = {
     {"IcsWithThirtyDigitSourceDate", {"table", "--format", "ics", "--output", "OUT"},
      "SOURCE_DATE_EPOCH=123456789012345678901234567890", 2, "SOURCE_DATE_EPOCH"},
     {"JsonIntoMissingFolder", {"table", "--format", "json", "--output", "fehlt/OUT"}, "", 1,
-     "nicht zum schreiben öffnen."},
+     "nicht zum schreiben öffnen. Grund: Ordner fehlt."},
     {"JsonToAFullDevice", {"table", "--format", "json", "--output", "/dev/full"}, "", 1,
-     "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig."},
+     "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig. Grund: Datenträger "
+     "voll."},
+    {"TableIntoAFolder", {"table", "--output", "/tmp"}, "", 1,
+     "Konnte \"/tmp\" nicht zum schreiben öffnen. Grund: Ist ein Ordner."},
+    // "table --output plan.csv" wrote the text file, "--format csv --output x.json" was taken.
+    {"TableEndingContradictsFormat", {"table", "--format", "csv", "--output", "OUT.json"}, "", 2,
+     "OUT.json\" endet auf .json, gewählt ist aber das Format csv (.csv). Es wurde nichts geschrieben."},
+    {"TableTextFormatForCalendarEnding", {"table", "--format", "txt", "--output", "OUT.ICS"}, "", 2,
+     "endet auf .ICS, gewählt ist aber das Format txt (.txt)."},
 #ifdef CREPULO_CLI_CHART
     {"SheetWithoutOutput", {"sheet", "--year", "2009"}, "", 2, "Die Option --output fehlt"},
     {"SheetAsText", {"sheet", "--output", "OUT.txt"}, "", 2, "muss auf .pdf enden"},
@@ -474,7 +583,14 @@ const CommandFault kCommandFaults[] = {
     {"SheetUnknownOption", {"sheet", "--grid", "--output", "OUT.pdf"}, "", 2,
      "Unbekannte Option --grid. \"crepulo-cli sheet --help\" zeigt die Optionen."},
     {"SheetBadSourceDate", {"sheet", "--output", "OUT.pdf"}, "SOURCE_DATE_EPOCH=1.5", 2, "SOURCE_DATE_EPOCH"},
-    {"SheetIntoMissingFolder", {"sheet", "--output", "fehlt/OUT.pdf"}, "", 1, "nicht zum schreiben öffnen."},
+    {"SheetIntoMissingFolder", {"sheet", "--output", "fehlt/OUT.pdf"}, "", 1,
+     "nicht zum schreiben öffnen. Grund: Ordner fehlt."},
+    // "sheet --output /dev/stdout.pdf" made a regular file among the devices.
+    {"SheetAsNewFileAmongTheDevices", {"sheet", "--output", "/dev/stdout-crepulo-test.pdf"}, "", 1,
+     "Konnte \"/dev/stdout-crepulo-test.pdf\" nicht zum schreiben öffnen. Grund: Ordner für Geräte"},
+    {"ChartEndingContradictsFormat", {"chart", "--format", "png", "--output", "OUT.svg"}, "", 2,
+     "endet auf .svg, gewählt ist aber das Format png (.png)."},
+    {"ChartUnknownEnding", {"chart", "--output", "OUT.jpg"}, "", 2, "muss auf .png oder .svg enden"},
 #endif
 #ifdef CREPULO_CLI_SKY
     {"CheckUnknownFormat", {"check", "--format", "csv", "--output", "OUT"}, "", 2,
@@ -512,6 +628,7 @@ TEST_P(CliCommandFaults, LeaveNothingBehind)
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_FALSE(fs::exists("/dev/stdout-crepulo-test.pdf"));
 }
 INSTANTIATE_TEST_SUITE_P(Cli, CliCommandFaults, ::testing::ValuesIn(kCommandFaults),
                          [](const auto& info) { return std::string(info.param.name); });
