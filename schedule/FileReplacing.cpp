@@ -310,16 +310,15 @@ Temporary MakeTemporaryBeside(const fs::path& target, FileOps& ops)
 // failure returned (0: done).
 int FillAndMove(Temporary& temporary, const fs::path& target, std::string_view bytes, FileOps& ops)
 {
-    int error = 0;
     const bool written = ops.Write(temporary.fd, bytes) && Sync(temporary.fd);
-    if (!written)
-        error = errno;
+    int error = written ? 0 : errno;
     const bool closed = CloseFile(temporary.fd);
     if (written && !closed)
         error = errno;
-    if (written && closed && !ReplaceWith(temporary.path, target))
+    const bool moved = written && closed && ReplaceWith(temporary.path, target);
+    if (written && closed && !moved)
         error = errno;
-    if (!written || !closed || error != 0) {
+    if (!moved) {
         RemoveFile(temporary.path);
         return error != 0 ? error : EIO;
     }
@@ -513,6 +512,8 @@ SaveReason SaveReasonOfError(int error)
 #endif
     case ENXIO:
         return SaveReason::NoReceiver;
+    case EBADF:
+        return SaveReason::NotOpen;
     default:
         return SaveReason::Unknown;
     }
@@ -541,6 +542,8 @@ std::string SaveReasonText(SaveReason reason)
         return "Zu viele symbolische Links";
     case SaveReason::NoReceiver:
         return "Kein Empfänger";
+    case SaveReason::NotOpen:
+        return "Kanal nicht offen";
     case SaveReason::DeviceFolder:
         return "Ordner für Geräte, dort wird keine neue Datei angelegt";
     }

@@ -31,6 +31,7 @@ enum class SaveReason
     FileTooLarge,   // beyond the file-size limit
     TooManyLinks,   // a loop of symbolic links, or too many of them
     NoReceiver,     // a device or socket that takes no writer (ENXIO)
+    NotOpen,        // a descriptor name (/dev/fd/9) whose descriptor is not open
     DeviceFolder,   // a new name in the system's folder of devices (/dev): never made there
 };
 

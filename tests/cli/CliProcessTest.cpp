@@ -442,11 +442,15 @@ TEST_F(CliFiles, FormatsGoToTheOutputFile)
 
 // ---- Standard output, pipes and file endings ---------------------------------
 
+// Two runs write the same bytes: a fixed creation time, and a fixed order of
+// Qt's hashes (the PDF writer lists the fonts in hash order).
+constexpr const char* kFixedRun = "SOURCE_DATE_EPOCH=0 QT_HASH_SEED=0";
+
 // Runs crepulo-cli with its standard output a real pipe to this process (the
 // shell of popen in between); `redirect` follows the arguments ("3>&1 >/dev/null").
 CliRun RunCliIntoPipe(const std::vector<std::string>& args, const std::string& redirect)
 {
-    std::string command = "SOURCE_DATE_EPOCH=0 " + ShellQuoted(CREPULO_CLI_PATH);
+    std::string command = std::string(kFixedRun) + " " + ShellQuoted(CREPULO_CLI_PATH);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
     command += " " + redirect + " 2>/dev/null";
@@ -461,6 +465,17 @@ CliRun RunCliIntoPipe(const std::vector<std::string>& args, const std::string& r
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The PDF writer stamps /CreationDate from the clock, to the second, whatever
+// SOURCE_DATE_EPOCH says: two runs may differ there and nowhere else.
+std::string WithoutPdfClock(std::string bytes)
+{
+    const std::string key = "/CreationDate (D:";
+    const std::size_t at = bytes.find(key);
+    if (at != std::string::npos)
+        bytes.replace(at + key.size(), 14, 14, '0');
+    return bytes;
 }
 
 struct StreamCase
@@ -501,9 +516,9 @@ TEST_P(CliStreams, PipeGetsTheBytesOfTheFile)
     std::vector<std::string> args = c.args;
     const fs::path file = m_dir / c.fileName;
     args.insert(args.end(), {"--output", file.string()});
-    CliSetting fixedClock;
-    fixedClock.environment = "SOURCE_DATE_EPOCH=0";
-    const CliRun written = RunCli(args, fixedClock);
+    CliSetting fixedRun;
+    fixedRun.environment = kFixedRun;
+    const CliRun written = RunCli(args, fixedRun);
     ASSERT_EQ(written.exitCode, 0) << written.err;
     const std::string expected = ReadFileBytes(file);
     ASSERT_FALSE(expected.empty());
@@ -512,7 +527,7 @@ TEST_P(CliStreams, PipeGetsTheBytesOfTheFile)
     const CliRun piped = RunCliIntoPipe(args, c.redirect);
     EXPECT_EQ(piped.exitCode, 0);
     EXPECT_EQ(piped.out.size(), expected.size());
-    EXPECT_TRUE(piped.out == expected);
+    EXPECT_TRUE(WithoutPdfClock(piped.out) == WithoutPdfClock(expected));
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), fs::directory_iterator()),
               std::vector<fs::path>{file});
 }

@@ -267,7 +267,9 @@ TEST_F(SaveFile, DescriptorOpenedForAppendingKeepsItsBytes)
     EXPECT_EQ(WriteFileReplacing("/dev/fd/" + std::to_string(fd), "+neu"), SaveResult::Written);
     ::close(fd);
     EXPECT_EQ(ReadFileBytes(log), kOld + "+neu");
-    EXPECT_EQ(WriteFileReplacing("/dev/fd/" + std::to_string(fd), "x"), SaveResult::NotOpened);  // closed now
+    const SaveOutcome closed = WriteFileReplacing("/dev/fd/" + std::to_string(fd), "x");
+    EXPECT_EQ(closed, SaveResult::NotOpened);
+    EXPECT_EQ(closed.reason, SaveReason::NotOpen);
 }
 
 // A named pipe, directly and through a link, is written, never replaced.
