@@ -83,8 +83,9 @@ std::string CheckHelp()
     return "Aufruf: crepulo-cli check [Optionen]\n"
            "Prüft die Einstellungen über den Zeitraum: greifende Grenzen, an der\n"
            "Tagesgrenze gehaltene Zeiten, Tage ohne Dunkelheit oder ohne Dämmerung,\n"
-           "Morgen nicht vor Abend, vertauschte Grenzen, eine unpassende Zeitzone und\n"
-           "Nachkommastellen von Länge und Breite, die das Gerät weglässt. Jeder Hinweis\n"
+           "Morgen nicht vor Abend, vertauschte Grenzen, eine unpassende Zeitzone, eine\n"
+           "seither geänderte Uhrzeit des Landes (Istanbul: seit 2016 ganzjährig UTC+3)\n"
+           "und Nachkommastellen von Länge und Breite, die das Gerät weglässt. Jeder Hinweis\n"
            "nennt die Zahl der Tage und den ersten; Länge und Breite zählen dafür mit\n"
            "drei Nachkommastellen.\n"
            + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(CheckOptions()) + HelpOption();
