@@ -73,7 +73,7 @@ public:
     // beyond that the peer waits.
     static constexpr qint64 kReadBufferBytes = CTcpConnection::kReadBufferBytes;
     // A closed connection lingers this long at most to get out what it was
-    // given, then it is reset (see Close).
+    // given and to see the peer finish, then it is reset (see Close).
     static constexpr int kDefaultLingerMs = 5000;
     // After an accept that failed for want of descriptors or memory, the
     // listener waits this long before it tries again.
@@ -150,8 +150,8 @@ public:
     // without losing what it was given: it keeps reading and throwing away
     // input (unread input would make the system reset the connection and drop
     // what it still had to send), sends what is left, then its end-of-stream,
-    // and is closed once the peer has acknowledged all of it or has finished
-    // too, or reset after m_nLingerMs at the latest.
+    // and is closed once the peer has finished too (so that input still on
+    // its way draws no reset), or reset after m_nLingerMs at the latest.
     void Close();
 
     std::uint32_t m_nPort = 700;     // port of modeListen

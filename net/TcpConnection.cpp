@@ -10,8 +10,8 @@
 
 namespace {
 
-// How often a lingering connection looks whether the peer has acknowledged
-// everything; arrivals, sends and failures make it look at once as well.
+// How often a lingering connection looks whether its time is over; arrivals,
+// sends and failures make it look at once as well.
 constexpr int kLingerCheckMs = 50;
 
 // A lingering connection throws input away as fast as it comes, but hands the

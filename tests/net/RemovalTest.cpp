@@ -1,7 +1,7 @@
 // Removing a client while its peer is still busy: the farewell and everything
 // sent before it reach a peer that keeps sending, a peer that never reads is
-// cut off within the lingering time, and a peer that has only finished its own
-// sending is still sent to.
+// cut off within the lingering time, and a peer that goes on sending after
+// the end of the stream gets no reset.
 
 #include "NetTestSupport.h"
 
