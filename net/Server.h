@@ -20,7 +20,8 @@ inline constexpr QEvent::Type WM_CLIENT_REMOVE = static_cast<QEvent::Type>(0x81D
 inline constexpr QEvent::Type WM_CLIENT_CLOSE = static_cast<QEvent::Type>(0x81DE);    // a client's peer has gone
 
 // A posted notification. m_pClient is the client for WM_CLIENT_RECEIVE and
-// WM_CLIENT_CLOSE, null for the other two; it stays valid only while the client is in its server's list.
+// WM_CLIENT_CLOSE, null for the other two; it stays valid only while the
+// client is in its server's list.
 class CClientNotifyEvent : public QEvent
 {
 public:

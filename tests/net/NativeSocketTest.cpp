@@ -132,6 +132,12 @@ std::string Bytes(const MessageRecord& record)
     return std::string(reinterpret_cast<const char*>(record.bytes), kRecordSize);
 }
 
+// Record `index` (from 0) of a stream of records.
+std::string RecordOf(const std::string& stream, int index)
+{
+    return stream.substr(static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
+}
+
 // Reads as the server does: takes what the system holds, counting it in
 // `taken`, notes the arrivals, then joins records, until `total` bytes of the
 // stream are read. False when that takes longer than 5 s.
@@ -178,7 +184,10 @@ TEST(NativeSocket, CarriesBytesBothWaysAndReadsThePeersEndAsZero)
 
     ASSERT_TRUE(NativeShutdownSend(connection.peer));
     std::ptrdiff_t count = kNativeWouldBlock;
-    ASSERT_TRUE(WaitUntil([&] { return (count = NativeReceive(connection.accepted, buffer, sizeof buffer)) != kNativeWouldBlock; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        count = NativeReceive(connection.accepted, buffer, sizeof buffer);
+        return count != kNativeWouldBlock;
+    }));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(NativeIsConnected(connection.accepted));
 }
@@ -219,8 +228,7 @@ TEST(ArrivalWatch, KeepsARecordWholeThatIsReadLateAfterAStall)
         ++counted;
         ASSERT_EQ(assembler.m_queue.m_nWrite, 11);
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(Bytes(assembler.m_queue.m_slots[i]), stream.substr(static_cast<std::size_t>(i) * kRecordSize, kRecordSize))
-                << "record " << i;
+            EXPECT_EQ(Bytes(assembler.m_queue.m_slots[i]), RecordOf(stream, i)) << "record " << i;
     }
     ASSERT_EQ(counted, 1) << "this machine never sent two pieces within 50 ms";
 }
@@ -245,7 +253,7 @@ TEST(ArrivalWatch, StillSeesThePeersOwnPause)
     watch.Remove(connection.accepted);
     ASSERT_EQ(assembler.m_queue.m_nWrite, 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Bytes(assembler.m_queue.m_slots[i]), stream.substr(static_cast<std::size_t>(i) * kRecordSize, kRecordSize));
+        EXPECT_EQ(Bytes(assembler.m_queue.m_slots[i]), RecordOf(stream, i)) << "record " << i;
 }
 
 }  // namespace
