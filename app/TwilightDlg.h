@@ -8,7 +8,7 @@
 #include "app/DialogTemplate.h"
 #include "app/Prompts.h"
 #include "app/TableOutputs.h"
-#include "app/UtcDate.h"
+#include "dialog/UtcDate.h"
 #include "chart/ChartPainter.h"
 #include "chart/ChartTypes.h"
 #include "schedule/FieldRules.h"
