@@ -76,6 +76,13 @@ const TemplateControl kAboutControls[] = {
      {7, 47, 236, 28}, nullptr, nullptr},
 };
 
+// All three columns are centred.
+const TableColumn kTableColumns[] = {
+    {"Datum (Jahr-Monat-Tag)", 100, "Datum (Jahr-Monat-Tag)"},
+    {"Mor Dä", 120, "Morgendämmerung"},
+    {"Abd Dä", 120, "Abenddämmerung"},
+};
+
 const DialogTemplate kMainDialog{"Crepulo", 715, 258, kMainControls};
 const DialogTemplate kAboutBox{"Info über Crepulo", 250, 133, kAboutControls};
 
@@ -98,4 +105,9 @@ const TemplateControl* FindControl(const DialogTemplate& dialog, Control id)
             return &row;
     }
     return nullptr;
+}
+
+std::span<const TableColumn> TableColumns()
+{
+    return kTableColumns;
 }

@@ -83,3 +83,15 @@ const DialogTemplate& AboutBoxTemplate();
 
 // The row of `id` in `dialog`; nullptr when the template has no such control.
 const TemplateControl* FindControl(const DialogTemplate& dialog, Control id);
+
+// A column of the main dialog's table: its heading, its width in pixels and
+// the heading a screen reader reads in full.
+struct TableColumn
+{
+    const char* heading;  // UTF-8
+    int width;            // pixels
+    const char* spokenHeading;
+};
+
+// The table's three columns: the date, the morning, the evening.
+std::span<const TableColumn> TableColumns();

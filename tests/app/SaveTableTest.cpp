@@ -67,12 +67,14 @@ TEST_F(SaveTable, YearTablesHaveOneLinePerDay)
 
 TEST_F(SaveTable, TheFileHoldsTheRowsAsShown)
 {
-    // Rows are written as the table shows them, whatever happened since.
-    Table(*dlg)->topLevelItem(0)->setText(1, QStringLiteral("05:55"));
+    // Rows are written as the table shows them, whatever happened since: a
+    // place typed after the refresh is not in the file.
+    Edit(*dlg, "m_editLongitude")->setText(QStringLiteral("13"));
     const QString path = folder.filePath("gezeigt.txt");
     prompts.saveAnswer = path;
     Save();
-    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t05:55\t\t"));
+    EXPECT_EQ(Cell(0, 1), "07:59");
+    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t07:59\t\t17:18\r\n"));
 }
 
 TEST_F(SaveTable, CancelWritesNothing)
