@@ -7,6 +7,7 @@
 #include "schedule/FieldRules.h"
 #include "schedule/FileReplacing.h"
 #include "schedule/NumberText.h"
+#include "schedule/OutputNames.h"
 
 #if CREPULO_HAVE_SKY
 #include "dialog/TableChecks.h"
@@ -162,8 +163,8 @@ TableFormat ExportFormatOf(int type)
 
 Effects WriteOutput(const std::string& path, std::string_view bytes, std::string_view what)
 {
-    const SaveResult saved = WriteFileReplacing(path, bytes);
-    if (saved == SaveResult::Written)
+    const SaveOutcome saved = WriteFileReplacing(path, bytes);
+    if (saved.result == SaveResult::Written)
         return {};
     return {MessageEffect(SaveFailureMessage(saved, path, what), kErrorCaption, MessageKind::Error)};
 }
@@ -755,14 +756,20 @@ Effects DialogModel::AnswerSaveFile(const std::optional<ChosenFile>& file)
     const std::vector<FileTypeText> types = ExportFileTypes();
     if (file->type < 0 || std::size_t(file->type) >= types.size())
         return {};
+    // The chosen type is the format asked for; the name has that type's ending
+    // by now, and the rule of the command line's --output and --format holds.
+    const std::string path = PathWithTypeEnding(file->path, types, file->type);
+    const std::optional<TableFormat> format = TableFormatForOutput(ExportFormatOf(file->type), path);
+    if (!format)
+        return {MessageEffect(EndingContradictsFormatMessage(path, ExportFormatOf(file->type)), kErrorCaption,
+                              MessageKind::Error)};
     const ShownTable table = TableAsShown();
-    const std::optional<std::string> bytes =
-        TableFormatBytes(ExportFormatOf(file->type), table.description, table.rows, m_now());
+    const std::optional<std::string> bytes = TableFormatBytes(*format, table.description, table.rows, m_now());
     if (!bytes)
         return {MessageEffect("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen lassen; es "
                               "wurde nichts gespeichert.",
                               kErrorCaption, MessageKind::Error)};
-    return WriteOutput(PathWithTypeEnding(file->path, types, file->type), *bytes, "die Tabelle");
+    return WriteOutput(path, *bytes, "die Tabelle");
 }
 
 Effects DialogModel::RunTableCommand(TableCommand command)
