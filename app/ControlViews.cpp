@@ -89,8 +89,10 @@ void ShowRows(QTreeWidget& table, const std::vector<ScheduleRow>& rows)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
-    for (const ScheduleRow& row : rows)
-        items.append(new QTreeWidgetItem(QStringList{Text(row.date), Text(row.morning), Text(row.evening)}));
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        items.append(new QTreeWidgetItem(QStringList{Text(texts.date), Text(texts.morning), Text(texts.evening)}));
+    }
     table.clear();
     table.addTopLevelItems(items);
 }

@@ -67,14 +67,15 @@ TEST_F(SaveTable, YearTablesHaveOneLinePerDay)
 
 TEST_F(SaveTable, TheFileHoldsTheRowsAsShown)
 {
-    // Rows are written as the table shows them, whatever happened since: a
-    // place typed after the refresh is not in the file.
-    Edit(*dlg, "m_editLongitude")->setText(QStringLiteral("13"));
+    // Rows are written as the table shows them: an offset typed since the last
+    // refresh takes effect at the next one, in the table and in the file alike.
+    const QByteArray shown = Table(*dlg)->topLevelItem(0)->text(1).toLatin1();
+    Edit(*dlg, "m_editMorningOffset")->setText(QStringLiteral("-60"));
     const QString path = folder.filePath("gezeigt.txt");
     prompts.saveAnswer = path;
     Save();
-    EXPECT_EQ(Cell(0, 1), "07:59");
-    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t07:59\t\t17:18\r\n"));
+    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t" + shown + "\t\t"));
+    EXPECT_EQ(Table(*dlg)->topLevelItem(0)->text(1).toLatin1(), shown);
 }
 
 TEST_F(SaveTable, CancelWritesNothing)

@@ -314,7 +314,8 @@ const std::vector<Scenario>& DialogScenarios()
 
 std::string RowText(const ScheduleRow& row)
 {
-    return row.date + " " + row.morning + " " + row.evening;
+    const RowTexts texts = TextsOf(row);
+    return texts.date + " " + texts.morning + " " + texts.evening;
 }
 
 namespace {
