@@ -539,6 +539,7 @@ struct RepaintCase
     ChartPeriod period;
     int rows;
     int labels;  // each label asks for the font and the brush twice
+    int pens;    // each curve with a joining line asks for its pen once
 };
 
 void PrintTo(const RepaintCase& c, std::ostream* os)
@@ -573,21 +574,23 @@ TEST_P(ChartRepaint, EveryPaintRenewsTheObjectsAndHoldsNoMore)
     EXPECT_EQ(image, first);
     EXPECT_EQ(g_chartFonts.CustomCreationCount() - fonts, long(kPaints) * 2 * c.labels);
     EXPECT_EQ(g_chartBrush.CreationCount() - brushes, long(kPaints) * 2 * c.labels);
-    EXPECT_EQ(g_chartPen.CreationCount() - pens, long(kPaints) * 2);
+    EXPECT_EQ(g_chartPen.CreationCount() - pens, long(kPaints) * c.pens);
     // Still the same single objects, now holding what the last paint asked for.
     EXPECT_EQ(g_chartFonts.GetFont(0, 0, 0, QString()), font);
     EXPECT_EQ(font->pixelSize(), 10);
     EXPECT_EQ(g_chartBrush.GetBrush(0x01000000), brush);
     EXPECT_EQ(brush->color(), QColor(0x89, 0x67, 0x45));
     EXPECT_EQ(g_chartPen.GetPen(PS_SOLID, 0, 0), pen);
-    EXPECT_EQ(pen->color(), QColor(0, 255, 0));
+    if (c.pens > 0) {
+        EXPECT_EQ(pen->color(), QColor(0, 255, 0));
+    }
 }
 
 const RepaintCase kRepaintCases[] = {
-    {"Year", ChartPeriod::Year, 366, 9},
-    {"Month31", ChartPeriod::Month, 31, 13},
-    {"Month28", ChartPeriod::Month, 28, 12},
-    {"Day", ChartPeriod::Day, 1, 7},
+    {"Year", ChartPeriod::Year, 366, 9, 2},
+    {"Month31", ChartPeriod::Month, 31, 13, 2},
+    {"Month28", ChartPeriod::Month, 28, 12, 2},
+    {"Day", ChartPeriod::Day, 1, 7, 0},  // one dot per curve, nothing to join
 };
 
 INSTANTIATE_TEST_SUITE_P(Chart, ChartRepaint, ::testing::ValuesIn(kRepaintCases),
