@@ -3,9 +3,12 @@
 #include "chart/ChartResources.h"
 #include "chart/DrawLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 
-#include <type_traits>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -21,7 +24,7 @@ QString TextOf(const std::string& utf8)
 class Drawer
 {
 public:
-    explicit Drawer(QPainter& p) : m_p(p) {}
+    Drawer(QPainter& p, SceneTextStyle style) : m_p(p), m_style(style) {}
 
     void operator()(const SceneFill& fill) { m_p.fillRect(ToQRect(fill.rect), ToQColor(fill.colour)); }
 
@@ -56,11 +59,20 @@ public:
         m_p.restore();
     }
 
-    // A text is measured and drawn with DrawLabel in the font holder's custom
-    // font, asked for anew for each pass.
+    // A text is measured and drawn with DrawLabel: on screen in the font
+    // holder's custom font, asked for anew for each pass.
     void operator()(const SceneText& text)
     {
         const QString shown = TextOf(text.text);
+        if (m_style == SceneTextStyle::Print) {
+            const QFont font = PrintFont(text.font);
+            const QBrush unused;
+            PixelRect rect{text.box.left, text.box.top, 0, 0};
+            DrawLabel(&m_p, shown, &rect, &font, 0, &unused, TRANSPARENT, DT_CALCRECT, 0);
+            rect = PlacedTextRect(text, rect.Width(), rect.Height());
+            DrawLabel(&m_p, shown, &rect, &font, text.colour, &unused, TRANSPARENT, DT_CENTER | DT_VCENTER | DT_NOCLIP, 0);
+            return;
+        }
         const QString face = TextOf(text.font.face);
         PixelRect rect{text.box.left, text.box.top, 0, 0};
         DrawLabel(&m_p, shown, &rect, g_chartFonts.GetFont(6, text.font.height, text.font.weight, face), 0,
@@ -72,6 +84,7 @@ public:
 
 private:
     QPainter& m_p;
+    SceneTextStyle m_style;
     bool m_hasPen = false;
     int m_penWidth = 0;
     COLORREF m_penColour = 0;
@@ -79,12 +92,34 @@ private:
 
 } // namespace
 
-void DrawScene(QPainter& p, const Scene& scene)
+QFont PrintFont(const SceneFont& sceneFont)
+{
+    QFont font;
+    font.setFamilies(QStringList{TextOf(sceneFont.face)});
+    font.setStyleHint(QFont::SansSerif, QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPixelSize(std::max(1, std::abs(sceneFont.height)));
+    font.setWeight(QFont::Weight(std::clamp(sceneFont.weight, 1, 1000)));
+    font.setKerning(true);
+    return DrawnFont(font);
+}
+
+double PrintTextMeasure::Advance(const SceneFont& font, const std::string& text) const
+{
+    return QFontMetricsF(PrintFont(font)).horizontalAdvance(TextOf(text));
+}
+
+double PrintTextMeasure::LineHeight(const SceneFont& font) const
+{
+    return QFontMetricsF(PrintFont(font)).height();
+}
+
+void DrawScene(QPainter& p, const Scene& scene, SceneTextStyle style)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
-    Drawer drawer(p);
+    Drawer drawer(p, style);
     for (const ScenePrimitive& item : scene.items)
         std::visit(drawer, item);
     p.restore();

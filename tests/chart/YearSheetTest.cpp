@@ -2,13 +2,14 @@
 // and the PDF it makes read back with poppler's tools (pdfinfo, pdfimages,
 // pdffonts, pdftotext) by a Python script against the exported text file.
 
+#include "chart/ScenePainter.h"
 #include "chart/YearSheet.h"
 
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "tests/schedule/ChildProcess.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -98,10 +99,32 @@ bool Meet(const QRectF& a, const QRectF& b, double tolerance)
            && b.top() + tolerance < a.bottom();
 }
 
-std::string Describe(const SheetText& t)
+QRectF RectOf(const PixelRect& r)
 {
-    return t.text.toStdString() + " in (" + std::to_string(t.cell.x()) + "," + std::to_string(t.cell.y()) + " "
-           + std::to_string(t.cell.width()) + "x" + std::to_string(t.cell.height()) + ")";
+    return QRectF(r.left, r.top, r.Width(), r.Height());
+}
+
+std::vector<SceneText> TextsOf(const SheetPage& page)
+{
+    std::vector<SceneText> texts;
+    for (const ScenePrimitive& item : page.scene.items) {
+        if (const SceneText* t = std::get_if<SceneText>(&item))
+            texts.push_back(*t);
+    }
+    return texts;
+}
+
+// Where a text's ink may lie: its extent as the painter measures it, placed in its box.
+QRectF BoundsOf(const SceneText& t)
+{
+    const QFontMetrics metrics(PrintFont(t.font));
+    return RectOf(PlacedTextRect(t, metrics.horizontalAdvance(QString::fromStdString(t.text)), metrics.height()));
+}
+
+std::string Describe(const SceneText& t)
+{
+    return t.text + " in (" + std::to_string(t.box.left) + "," + std::to_string(t.box.top) + " "
+           + std::to_string(t.box.Width()) + "x" + std::to_string(t.box.Height()) + ")";
 }
 
 class SheetLayoutCases : public ::testing::TestWithParam<SheetCase> {};
@@ -113,34 +136,34 @@ TEST_P(SheetLayoutCases, TextsFitTheirCellsAndNothingOverlaps)
     const SheetInput input = InputOf(GetParam());
     const SheetLayout layout = LayOutSheet(input);
     ASSERT_EQ(layout.pages.size(), input.description.input.period == Period::Year ? 2u : 1u);
-    const QRectF printable(QPointF(0, 0), layout.size);
+    const QRectF printable(0, 0, layout.width, layout.height);
     const double sixPoints = 6 * kSheetUnitsPerPoint;
     const double tolerance = 0.05 * kSheetUnitsPerPoint;
-    std::size_t texts = 0;
+    std::size_t count = 0;
     for (const SheetPage& page : layout.pages) {
-        for (std::size_t i = 0; i < page.texts.size(); ++i) {
-            const SheetText& t = page.texts[i];
-            ++texts;
-            EXPECT_GE(t.font.pixelSize(), sixPoints) << Describe(t);
-            const QRectF bounds = QFontMetricsF(t.font).boundingRect(t.cell, t.flags, t.text);
-            EXPECT_TRUE(Inside(bounds, t.cell, tolerance)) << Describe(t);
-            EXPECT_TRUE(Inside(t.cell, printable, tolerance)) << Describe(t);
-            EXPECT_FALSE(t.text.endsWith(QChar(0x2026))) << "shortened: " << Describe(t);
-            for (std::size_t j = i + 1; j < page.texts.size(); ++j)
-                EXPECT_FALSE(Meet(t.cell, page.texts[j].cell, tolerance))
-                    << Describe(t) << " meets " << Describe(page.texts[j]);
+        const std::vector<SceneText> texts = TextsOf(page);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const SceneText& t = texts[i];
+            const QRectF cell = RectOf(t.box);
+            ++count;
+            EXPECT_GE(-t.font.height, sixPoints) << Describe(t);
+            EXPECT_TRUE(Inside(BoundsOf(t), cell, tolerance)) << Describe(t);
+            EXPECT_TRUE(Inside(cell, printable, tolerance)) << Describe(t);
+            EXPECT_FALSE(t.text.ends_with("…")) << "shortened: " << Describe(t);
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Meet(cell, RectOf(texts[j].box), tolerance)) << Describe(t) << " meets " << Describe(texts[j]);
             if (page.chart) {
-                EXPECT_FALSE(Meet(t.cell, page.chart->rect, tolerance)) << Describe(t) << " meets the chart";
+                EXPECT_FALSE(Meet(cell, RectOf(page.chart->rect), tolerance)) << Describe(t) << " meets the chart";
             }
         }
         if (page.chart) {
-            EXPECT_TRUE(Inside(page.chart->rect, printable, tolerance));
+            EXPECT_TRUE(Inside(RectOf(page.chart->rect), printable, tolerance));
             // The chart's labels are 10 chart pixels high.
             EXPECT_GE(10 * page.chart->scale, sixPoints);
             EXPECT_EQ(page.chart->data.rows.size(), input.rows.size());
         }
     }
-    EXPECT_GT(texts, input.rows.size() * 3);
+    EXPECT_GT(count, input.rows.size() * 3);
 }
 
 class SheetPdf : public ::testing::TestWithParam<SheetCase>
@@ -165,8 +188,8 @@ TEST_P(SheetPdf, PopplerReadsEveryRowAndTheFingerprint)
     // The chart's rectangle on the page, in points, with a point to spare.
     const SheetLayout layout = LayOutSheet(input);
     ASSERT_TRUE(layout.pages.front().chart.has_value());
-    const QRectF chart = layout.pages.front().chart->rect;
-    const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
+    const QRectF chart = RectOf(layout.pages.front().chart->rect);
+    const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
     auto points = [&](double units, double originPoints, double spare) {
         // With a point whatever the process locale (std::to_string follows it).
         return QString::number(units / kSheetUnitsPerPoint + originPoints + spare, 'f', 6).toStdString();
@@ -196,8 +219,8 @@ TEST(Sheet, TitleAndFootersNameThePlacePeriodVersionDateAndFingerprint)
     ASSERT_EQ(fingerprint.size(), 16);
     for (const SheetPage& page : layout.pages) {
         QStringList texts;
-        for (const SheetText& t : page.texts)
-            texts << t.text;
+        for (const SceneText& t : TextsOf(page))
+            texts << QString::fromStdString(t.text);
         EXPECT_TRUE(texts.contains(QStringLiteral("Crepulo 1.0, erstellt am 01.05.2024")));
         EXPECT_TRUE(texts.contains(QStringLiteral("SHA-256 der Textdatei: ") + fingerprint));
     }
