@@ -13,6 +13,14 @@ constexpr int kJoinLimitPixels = 100;
 constexpr int kCurvePenWidth = 2;
 constexpr COLORREF kBlack = 0;
 
+// The sheet's month names on a year's date axis.
+const char* const kShortMonthNames[12] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                                          "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+// How far below the axis the date labels start, and where "Datum" starts when
+// it stands below them (a label is 12 pixels high).
+constexpr int kDateLabelDrop = 10;
+constexpr int kTitleBelowLabels = 23;
+
 // An axis, tick or grid line from (x1, y1) towards (x2, y2) in one black
 // pixel, leaving out the end point as the platform's MoveTo/LineTo does. Only
 // horizontal and vertical lines are needed; they are filled as one-pixel
@@ -77,10 +85,11 @@ struct Geometry
     }
 };
 
-void Titles(Scene& s, const Geometry& g)
+void Titles(Scene& s, const Geometry& g, bool paperAxis)
 {
     Label(s, "Uhr", g.plot.left - 25, g.plot.top, SceneAlign::Start, SceneAlign::End);
-    Label(s, "Datum", g.plot.right, g.plot.bottom + 18, SceneAlign::End, SceneAlign::Start);
+    Label(s, "Datum", g.plot.right, g.plot.bottom + (paperAxis ? kTitleBelowLabels : 18), SceneAlign::End,
+          SceneAlign::Start);
 }
 
 void TimeScale(Scene& s, const Geometry& g, bool grid)
@@ -100,7 +109,7 @@ void TimeScale(Scene& s, const Geometry& g, bool grid)
     }
 }
 
-void DateMark(Scene& s, const Geometry& g, bool grid, int x, int position)
+void DateMark(Scene& s, const Geometry& g, bool grid, int x, int position, bool numbered = true)
 {
     const PixelRect& P = g.plot;
     if (grid)
@@ -108,10 +117,10 @@ void DateMark(Scene& s, const Geometry& g, bool grid, int x, int position)
     else
         AxisLine(s, x, P.bottom, x, P.bottom + 5);
     const int number = position + 1;
-    if (number % 5 != 0)
+    if (!numbered || number % 5 != 0)
         return;
     AxisLine(s, x, P.bottom, x, P.bottom + 10);
-    Label(s, std::to_string(number), x, P.bottom + 10, SceneAlign::Centre, SceneAlign::Start);
+    Label(s, std::to_string(number), x, P.bottom + kDateLabelDrop, SceneAlign::Centre, SceneAlign::Start);
 }
 
 void DateAxis(Scene& s, const Geometry& g, const ChartData& data)
@@ -122,7 +131,12 @@ void DateAxis(Scene& s, const Geometry& g, const ChartData& data)
     switch (data.period) {
     case ChartPeriod::Year:
         for (int j = 0; j <= 12; ++j)
-            DateMark(s, g, data.grid, g.Fraction(j, 12), j);
+            DateMark(s, g, data.grid, g.Fraction(j, 12), j, !data.paperAxis);
+        if (data.paperAxis) {
+            for (int m = 0; m < 12; ++m)
+                Label(s, kShortMonthNames[m], (g.Fraction(m, 12) + g.Fraction(m + 1, 12)) / 2,
+                      P.bottom + kDateLabelDrop, SceneAlign::Centre, SceneAlign::Start);
+        }
         break;
     case ChartPeriod::Month:
         for (int j = 0; j < rowCount; ++j)
@@ -227,7 +241,7 @@ Scene BuildChartScene(const ChartData& data)
     Scene s;
     s.Fill(data.frame, data.faceColour & 0xFFFFFF);
     const Geometry g(data.frame);
-    Titles(s, g);
+    Titles(s, g, data.paperAxis);
     TimeScale(s, g, data.grid);
     DateAxis(s, g, data);
     if (!data.trueHours.empty()) {

@@ -55,6 +55,10 @@ struct ChartData
     std::vector<int> selectedRows;    // selected table rows, ascending
     // The true twilight beside the rows, one entry per row; empty: none drawn.
     std::vector<ChartTrueHours> trueHours;
+    // The printed sheet's date axis: a year's months named ("Jan" ... "Dez")
+    // instead of the numbers 5 and 10, and "Datum" below the date labels
+    // instead of beside them. The dialog keeps its own look.
+    bool paperAxis = false;
 };
 
 // The font of every chart label: "Helvetica", 10 pixels, normal weight.
@@ -68,7 +72,9 @@ SceneFont ChartLabelFont();
 // joined by two-pixel lines, dot and line in row order; a time text that does
 // not read as "hour:minute" leaves a gap, an hour of 24 or more is drawn as
 // 23:59, and neighbours 100 pixels or more apart stay unjoined. A single row of
-// a year or month table is drawn in the middle. With true hours, each shown
+// a year or month table is drawn in the middle. With `paperAxis` a year's
+// month names are centred between the month marks, one label height below the
+// axis, and "Datum" stands below them. With true hours, each shown
 // curve first gets one-pixel lines of the true twilight in its colour through
 // the points where a dot of that time would have its centre: a point without a
 // neighbour is a short dash, a day without the event leaves a gap, and the

@@ -1,5 +1,7 @@
 #include "chart/SheetScene.h"
 
+#include "schedule/DayDetails.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,6 +154,83 @@ std::string NoteText(const ScheduleInput& in)
         return "Alle Zeiten in Ortszeit: " + zone + ", vom Tag nach dem letzten Sonntag im März bis zum letzten "
                "Sonntag im Oktober " + ZoneText(in.timeZone + 1) + " (Sommerzeit). Offsets und Grenzen sind eingerechnet.";
     return "Alle Zeiten in Ortszeit: " + zone + ", ohne Sommerzeit. Offsets und Grenzen sind eingerechnet.";
+}
+
+// ---- marks --------------------------------------------------------------
+
+// The marks of a row's texts, explained below the table.
+constexpr char kNoDarknessMark[] = "¹";
+constexpr char kLimitMark[] = "²";
+constexpr char kSwitchDayMark[] = "³";
+
+struct RowMarks
+{
+    bool noDarkness = false;    // the sun stays above -6 degrees: the times are no twilight
+    bool morningLimit = false;  // "Nicht vor" set the morning time
+    bool eveningLimit = false;  // "Nicht nach" set the evening time
+    bool switchDay = false;     // the clock is put forward or back that night
+};
+
+// Whether `date` is the last Sunday of March or of October, the nights the
+// clock changes in summer-time Europe.
+bool IsSwitchSunday(const TableDate& date)
+{
+    if (date.month != 3 && date.month != 10)
+        return false;
+    const int days = CTwilightCalc::DaysInMonth(std::uint8_t(date.month), std::uint32_t(date.year));
+    return date.day + 7 > days && CTwilightCalc::DayOfWeek(std::uint32_t(date.day), std::uint32_t(date.month),
+                                                          std::uint32_t(date.year)) == 0;
+}
+
+// The marks of every row, from the day's way into the table (the same input
+// gives the same days); the switch Sundays only where summer time is kept.
+std::vector<RowMarks> MarksOf(const SheetContent& content)
+{
+    CTwilightCalc calc;
+    const std::vector<DayDetail> details = BuildDayDetails(content.description.input, calc);
+    std::vector<RowMarks> marks(content.rows.size());
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const std::optional<TableDate> date = ReadTableDate(content.rows[i].date);
+        if (!date)
+            continue;
+        const auto detail = std::find_if(details.begin(), details.end(), [&](const DayDetail& d) {
+            return d.date.year == date->year && d.date.month == date->month && d.date.day == date->day;
+        });
+        if (detail != details.end()) {
+            marks[i].noDarkness = detail->kind == TwilightDayKind::NoDarkness;
+            marks[i].morningLimit = detail->morning.limited;
+            marks[i].eveningLimit = detail->evening.limited;
+        }
+        marks[i].switchDay = content.description.input.summerTime && IsSwitchSunday(*date);
+    }
+    return marks;
+}
+
+std::string MarkedTime(const std::string& time, bool noDarkness, bool limit)
+{
+    return time + (noDarkness ? kNoDarknessMark : "") + (limit ? kLimitMark : "");
+}
+
+std::string MarkedDay(const std::string& day, const RowMarks& marks)
+{
+    return day + (marks.switchDay ? kSwitchDayMark : "");
+}
+
+// The lines explaining the marks that occur, one per kind of mark.
+std::vector<std::string> MarkLegend(const std::vector<RowMarks>& marks)
+{
+    auto any = [&](auto has) { return std::any_of(marks.begin(), marks.end(), has); };
+    std::vector<std::string> lines;
+    if (any([](const RowMarks& m) { return m.noDarkness; }))
+        lines.push_back(std::string(kNoDarknessMark) + " Tag ohne Dunkelheit: Die Sonne sinkt nicht 6° unter den "
+                        "Horizont, die Zeiten sind keine Dämmerung.");
+    if (any([](const RowMarks& m) { return m.morningLimit || m.eveningLimit; }))
+        lines.push_back(std::string(kLimitMark) + " Zeit durch „Nicht vor“ bzw. „Nicht nach“ gesetzt.");
+    if (any([](const RowMarks& m) { return m.switchDay; }))
+        lines.push_back(std::string(kSwitchDayMark) + " Umstellung der Uhr um 2 Uhr: Die Zeiten dieses Tages gelten "
+                        "für die Uhrzeit vor der Umstellung (im März Winterzeit, im Oktober Sommerzeit). Nach der "
+                        "Umstellung zeigt die Uhr im März eine Stunde mehr, im Oktober eine Stunde weniger.");
+    return lines;
 }
 
 // ---- blocks -------------------------------------------------------------
@@ -320,9 +399,27 @@ double InputsBlock(PageBuilder& b, double atX, double atY, double width, const s
     return double(rows) * rowHeight;
 }
 
-// The two curve colours with their names, then the note on the clock times,
-// wrapped to `width`; returns the height used.
-double LegendBlock(PageBuilder& b, double atX, double atY, double width, const SheetContent& content)
+// Paragraphs in small grey type, each wrapped to `width`; returns the height used.
+double NotesBlock(PageBuilder& b, double atX, double atY, double width, const std::vector<std::string>& paragraphs)
+{
+    const SceneFont noteFont = SheetFont(8.5);
+    const double noteLine = b.m.LineHeight(noteFont);
+    double y = atY;
+    for (const std::string& paragraph : paragraphs) {
+        for (const std::string& line : b.Wrapped(paragraph, noteFont, width)) {
+            b.Text(Area{atX, y, width, noteLine}, line, noteFont, Alignment{SceneAlign::Start, SceneAlign::Start},
+                   kGrey);
+            y += noteLine;
+        }
+    }
+    return y + Pt(1) - atY;
+}
+
+// The two curve colours with their names, then the note on the clock times and,
+// with `marks`, the explanation of the table's marks, wrapped to `width`;
+// returns the height used.
+double LegendBlock(PageBuilder& b, double atX, double atY, double width, const SheetContent& content,
+                   const std::vector<RowMarks>* marks = nullptr)
 {
     const double points = 9;
     const double lineHeight = Pt(points * 1.45);
@@ -340,21 +437,21 @@ double LegendBlock(PageBuilder& b, double atX, double atY, double width, const S
         b.Text(Area{x, atY, w, lineHeight}, name, font, kLeft);
         x += w + Pt(16);
     }
-    const SceneFont noteFont = SheetFont(8.5);
-    const double noteLine = b.m.LineHeight(noteFont);
-    double y = atY + lineHeight + Pt(3);
-    for (const std::string& line : b.Wrapped(NoteText(content.description.input), noteFont, width)) {
-        b.Text(Area{atX, y, width, noteLine}, line, noteFont, Alignment{SceneAlign::Start, SceneAlign::Start}, kGrey);
-        y += noteLine;
+    std::vector<std::string> notes{NoteText(content.description.input)};
+    if (marks) {
+        for (std::string& line : MarkLegend(*marks))
+            notes.push_back(std::move(line));
     }
-    return y + Pt(1) - atY;
+    const double y = atY + lineHeight + Pt(3);
+    return y + NotesBlock(b, atX, y, width, notes) - atY;
 }
 
 // The height a legend of `width` takes, measured on a scratch page.
-double LegendHeight(const SheetTextMeasure& measure, double width, const SheetContent& content)
+double LegendHeight(const SheetTextMeasure& measure, double width, const SheetContent& content,
+                    const std::vector<RowMarks>* marks)
 {
     PageBuilder scratch(measure);
-    return LegendBlock(scratch, 0, 0, width, content);
+    return LegendBlock(scratch, 0, 0, width, content, marks);
 }
 
 // Chart pixels to layout units: the chart's 10-pixel labels come out at 11 pt.
@@ -377,23 +474,48 @@ void ChartBlock(PageBuilder& b, const Area& area, const SheetContent& content)
     chart.data.morningColour = content.morningColour;
     chart.data.eveningColour = content.eveningColour;
     chart.data.rows = ChartRowsOf(content.rows);
+    chart.data.paperAxis = true;
     b.Box(rect.adjusted(-Pt(0.5), -Pt(0.5), Pt(0.5), Pt(0.5)), kRule);
     b.chart = std::move(chart);
 }
 
 // The twelve months side by side, one line per day of the month: the day,
 // the morning time, the evening time.
-void YearGrid(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& rows)
+// Below the months: the note on the clock times and the explanation of the
+// marks (a mark after a time, or after the day of a switch Sunday).
+void YearGrid(PageBuilder& b, const Area& full, const SheetContent& content, const std::vector<RowMarks>& marks)
 {
-    std::array<std::array<const ScheduleRow*, 31>, 12> cells{};
+    const std::vector<ScheduleRow>& rows = content.rows;
+    std::vector<std::string> notes{NoteText(content.description.input)};
+    for (std::string& line : MarkLegend(marks))
+        notes.push_back(std::move(line));
+    PageBuilder scratch(b.m);
+    const double notesHeight = NotesBlock(scratch, 0, 0, full.width(), notes);
+    const Area area{full.left(), full.top(), full.width(), full.height() - notesHeight - Pt(6)};
+    NotesBlock(b, full.left(), area.bottom() + Pt(6), full.width(), notes);
+
+    struct Cell
+    {
+        std::string day;
+        std::string morning;
+        std::string evening;
+    };
+    std::array<std::array<std::optional<Cell>, 31>, 12> cells{};
     std::vector<std::string> times{"00:00"};
-    for (const ScheduleRow& row : rows) {
+    std::string longestDay = "31";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ScheduleRow& row = rows[i];
         const std::optional<TableDate> d = ReadTableDate(row.date);
         if (!d)
             continue;
-        cells[std::size_t(d->month - 1)][std::size_t(d->day - 1)] = &row;
-        times.push_back(row.morning);
-        times.push_back(row.evening);
+        const RowMarks& m = marks[i];
+        Cell cell{MarkedDay(std::to_string(d->day), m), MarkedTime(row.morning, m.noDarkness, m.morningLimit),
+                  MarkedTime(row.evening, m.noDarkness, m.eveningLimit)};
+        times.push_back(cell.morning);
+        times.push_back(cell.evening);
+        if (b.Advance(SheetFont(9.5), cell.day) > b.Advance(SheetFont(9.5), longestDay))
+            longestDay = cell.day;
+        cells[std::size_t(d->month - 1)][std::size_t(d->day - 1)] = std::move(cell);
     }
 
     const double blockWidth = area.width() / 12;
@@ -406,11 +528,11 @@ void YearGrid(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
         double timeWidth = 0;
         for (const std::string& t : times)
             timeWidth = std::max(timeWidth, b.Advance(font, t));
-        if (b.Advance(font, "31") + 2 * timeWidth + 6 * pad <= blockWidth - blockGap)
+        if (b.Advance(font, longestDay) + 2 * timeWidth + 6 * pad <= blockWidth - blockGap)
             break;
     }
     const SceneFont font = SheetFont(points);
-    const double dayWidth = b.Advance(font, "31") + 2 * pad;
+    const double dayWidth = b.Advance(font, longestDay) + 2 * pad;
     const double timeWidth = (blockWidth - blockGap - dayWidth) / 2;
     const double rowHeight = std::min(Pt(points * 2.0), area.height() / 33.5);  // the page's height, spread
     const double headPoints = b.FittingPoints({"Morgen", "Abend"}, timeWidth - 2 * pad, std::min(points, 8.0));
@@ -429,15 +551,15 @@ void YearGrid(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
         y += rowHeight;
         b.Box(Area{x, y - Pt(0.5), inner, Pt(0.5)}, kRule);
         for (int d = 0; d < 31; ++d) {
-            const ScheduleRow* row = cells[std::size_t(m)][std::size_t(d)];
+            const std::optional<Cell>& cell = cells[std::size_t(m)][std::size_t(d)];
             const double rowTop = y + d * rowHeight;
             if (d % 2 == 1)
                 b.Box(Area{x, rowTop, inner, rowHeight}, kShade);
-            if (row == nullptr)
+            if (!cell)
                 continue;
-            b.Text(Area{x, rowTop, dayWidth - pad, rowHeight}, std::to_string(d + 1), font, kRight, kGrey);
-            b.Text(Area{x + dayWidth, rowTop, timeWidth, rowHeight}, row->morning, font, kCentre);
-            b.Text(Area{x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight}, row->evening, font, kCentre);
+            b.Text(Area{x, rowTop, dayWidth - pad, rowHeight}, cell->day, font, kRight, kGrey);
+            b.Text(Area{x + dayWidth, rowTop, timeWidth, rowHeight}, cell->morning, font, kCentre);
+            b.Text(Area{x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight}, cell->evening, font, kCentre);
         }
         if (m > 0)
             b.Box(Area{area.left() + m * blockWidth - Pt(0.25), area.top(), Pt(0.5), rowHeight * 33.4}, kRule);
@@ -445,6 +567,18 @@ void YearGrid(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
 }
 
 // The rows as a three-column table with the table's own texts; returns its width.
+// The texts of a month's rows with their marks.
+std::vector<ScheduleRow> MarkedRows(const std::vector<ScheduleRow>& rows, const std::vector<RowMarks>& marks)
+{
+    std::vector<ScheduleRow> marked;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowMarks& m = marks[i];
+        marked.push_back(ScheduleRow{MarkedDay(rows[i].date, m), MarkedTime(rows[i].morning, m.noDarkness, m.morningLimit),
+                                     MarkedTime(rows[i].evening, m.noDarkness, m.eveningLimit)});
+    }
+    return marked;
+}
+
 double RowTableWidth(const SheetTextMeasure& m, const std::vector<ScheduleRow>& rows, double points)
 {
     const SceneFont font = SheetFont(points);
@@ -458,6 +592,7 @@ double RowTableWidth(const SheetTextMeasure& m, const std::vector<ScheduleRow>& 
     return dateWidth + 2 * timeWidth + Pt(6 * 5);
 }
 
+// `rows` as they are shown, marks included.
 void RowTable(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& rows, double points)
 {
     const SceneFont font = SheetFont(points);
@@ -510,20 +645,21 @@ void DayPanel(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
     }
 }
 
-// A page with the chart at the top left, the inputs and the legend below it
-// and `panelWidth` at the right for the table or the day's times; returns the
-// panel's area.
-Area ChartPage(PageBuilder& b, const Area& body, const SheetContent& content, double panelWidth)
+// A page with the chart at the top left, the inputs and the legend (with the
+// explanation of `marks` where given) below it and `panelWidth` at the right
+// for the table or the day's times; returns the panel's area.
+Area ChartPage(PageBuilder& b, const Area& body, const SheetContent& content, double panelWidth,
+               const std::vector<RowMarks>* marks)
 {
     const double leftWidth = body.width() - panelWidth - kGap;
     PageBuilder scratch(b.m);
     const std::vector<InputGroup> groups = InputGroups(content);
     const double inputsHeight = InputsBlock(scratch, 0, 0, leftWidth, groups, true);
-    const double legendHeight = LegendHeight(b.m, leftWidth, content);
+    const double legendHeight = LegendHeight(b.m, leftWidth, content, marks);
     const double chartHeight = body.height() - inputsHeight - legendHeight - 2 * Pt(10);
     ChartBlock(b, Area{body.left(), body.top(), leftWidth, chartHeight}, content);
     double y = body.top() + chartHeight + Pt(10);
-    y += LegendBlock(b, body.left(), y, leftWidth, content) + Pt(10);
+    y += LegendBlock(b, body.left(), y, leftWidth, content, marks) + Pt(10);
     InputsBlock(b, body.left(), y, leftWidth, groups, true);
     return Area{body.right() - panelWidth, body.top(), panelWidth, body.height()};
 }
@@ -571,7 +707,7 @@ SheetLayout LayOutSheetPages(const SheetContent& content, const SheetTextMeasure
         // The table: the twelve months side by side.
         PageBuilder second(measure);
         Heading(second, width, title);
-        YearGrid(second, body, content.rows);
+        YearGrid(second, body, content, MarksOf(content));
         Footer(second, width, height, content, 2, 2);
         layout.pages.push_back(std::move(second).Page());
         return layout;
@@ -580,15 +716,17 @@ SheetLayout LayOutSheetPages(const SheetContent& content, const SheetTextMeasure
     PageBuilder page(measure);
     Heading(page, width, title);
     if (period == Period::Day) {
-        const Area panel = ChartPage(page, body, content, DayPanelWidth(measure, content.rows));
+        const Area panel = ChartPage(page, body, content, DayPanelWidth(measure, content.rows), nullptr);
         DayPanel(page, panel, content.rows);
     } else {
         // A month (or no period): the table's rows at the right, as large as they fit.
         double points = 9.5;
         while (points > kMinimumPoints && Pt(points * 1.5) * double(content.rows.size() + 1) > body.height())
             points -= 0.5;
-        const Area panel = ChartPage(page, body, content, RowTableWidth(measure, content.rows, points));
-        RowTable(page, panel, content.rows, points);
+        const std::vector<RowMarks> marks = MarksOf(content);
+        const std::vector<ScheduleRow> shown = MarkedRows(content.rows, marks);
+        const Area panel = ChartPage(page, body, content, RowTableWidth(measure, shown, points), &marks);
+        RowTable(page, panel, shown, points);
     }
     Footer(page, width, height, content, 1, 1);
     layout.pages.push_back(std::move(page).Page());

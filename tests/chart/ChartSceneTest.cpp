@@ -385,3 +385,37 @@ TEST(SceneText, PlacedByItsAlignmentsInItsBox)
 }
 
 } // namespace
+
+namespace {
+
+// The sheet's axis: a year's months named between their marks (no 5 and 10,
+// no long ticks), "Datum" below the date labels; a month keeps its numbers.
+TEST(ChartScene, PaperAxisNamesTheMonthsAndPutsDatumBelowTheLabels)
+{
+    ChartData data = MakeData(ChartPeriod::Year, 365);
+    data.paperAxis = true;
+    const Scene year = BuildChartScene(data);
+    const std::vector<SceneText> texts = Only<SceneText>(year);
+    ASSERT_EQ(texts.size(), 2u + 5u + 12u);
+    EXPECT_EQ(texts[1].text, "Datum");
+    EXPECT_EQ(texts[1].box.top, kBottom + 23);
+    const char* const months[] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    for (int m = 0; m < 12; ++m) {
+        const SceneText& t = texts[std::size_t(7 + m)];
+        EXPECT_EQ(t.text, months[m]);
+        EXPECT_EQ(t.box.left, (kLeft + (440 * m) / 12 + kLeft + (440 * (m + 1)) / 12) / 2);
+        EXPECT_EQ(t.box.top, kBottom + 10);
+        EXPECT_EQ(t.horizontal, SceneAlign::Centre);
+    }
+    // Only the short ticks of the 13 month marks.
+    EXPECT_EQ(CountFills(year, [](const SceneFill& f) { return f.rect.Width() == 1 && f.rect.top == kBottom; }), 13);
+
+    data = MakeData(ChartPeriod::Month, 31);
+    data.paperAxis = true;
+    const std::vector<SceneText> month = Only<SceneText>(BuildChartScene(data));
+    ASSERT_EQ(month.size(), 2u + 5u + 6u);
+    EXPECT_EQ(month[1].box.top, kBottom + 23);
+    EXPECT_EQ(month.back().text, "30");
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "schedule/Export.h"
 #include "tests/schedule/ChildProcess.h"
 
+#include "chart/ChartResources.h"
+
 #include <QFontMetrics>
 #include <QPrinter>
 
@@ -50,6 +52,8 @@ const SheetCase kCases[] = {
     {"FebruaryLeapMonth", 15, 13, "", "", 1, true, Period::Month, 2012, 2, 1, 30, {0, 0}, -30, {23, 59}},
     {"SouthernDay", -1, 0, "-58.380", "-34.600", -3, false, Period::Day, 2011, 12, 21, 0, {0, 0}, 0, {23, 59}},
     {"MidsummerDay", 0, 46, "", "", 1, true, Period::Day, 2009, 6, 21, 0, {0, 0}, 0, {23, 59}},
+    {"MarchWithSwitchSunday", 0, 46, "", "", 1, true, Period::Month, 2009, 3, 1, 0, {6, 0}, 0, {23, 59}},
+    {"OctoberNoSummerTime", 0, 46, "", "", 1, false, Period::Month, 2009, 10, 1, 0, {0, 0}, 0, {23, 59}},
 };
 
 SheetInput InputOf(const SheetCase& c)
@@ -226,6 +230,82 @@ TEST(Sheet, TitleAndFootersNameThePlacePeriodVersionDateAndFingerprint)
     }
     SheetInput day = InputOf(kCases[5]);
     EXPECT_EQ(SheetTitle(day), QStringLiteral("Dämmerungszeiten 21. Dezember 2011 – Länge -58.380, Breite -34.600"));
+}
+
+// The sheet's chart labels, measured as the painter measures them, neither
+// overlap nor touch: the month chart's "30" touched "Datum" when "Datum" stood
+// beside the date numbers as in the dialog.
+TEST_P(SheetLayoutCases, ChartLabelsDoNotTouchNotEvenThirtyAndDatum)
+{
+    const SheetLayout layout = LayOutSheet(InputOf(GetParam()));
+    const QFontMetrics metrics(DrawnFont(*g_chartFonts.GetFont(6, ChartLabelFont().height, ChartLabelFont().weight,
+                                                               QString::fromStdString(ChartLabelFont().face))));
+    ASSERT_TRUE(layout.pages.front().chart.has_value());
+    std::vector<std::pair<std::string, QRect>> labels;
+    for (const ScenePrimitive& item : BuildChartScene(layout.pages.front().chart->data).items) {
+        if (const SceneText* t = std::get_if<SceneText>(&item)) {
+            const PixelRect r = PlacedTextRect(*t, metrics.horizontalAdvance(QString::fromStdString(t->text)),
+                                               metrics.height());
+            labels.emplace_back(t->text, QRect(r.left, r.top, r.Width(), r.Height()));
+        }
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].second.intersects(labels[j].second)) << labels[i].first << " meets " << labels[j].first;
+    }
+}
+
+// The table's marks and their legend: the switch Sundays where summer time is
+// kept, times set by a limit, days without darkness; the note on the clock
+// times on every page with a table.
+TEST(Sheet, TableMarksTheSwitchSundaysLimitsAndDaysWithoutDarkness)
+{
+    struct Case
+    {
+        int index;  // in kCases
+        std::vector<std::string> marked;  // texts that must appear
+        std::vector<std::string> legends;
+        std::vector<std::string> absent;
+    };
+    const std::string noDarkness = "¹ Tag ohne Dunkelheit: Die Sonne sinkt nicht 6° unter den Horizont, die Zeiten "
+                                   "sind keine Dämmerung.";
+    const std::string limit = "² Zeit durch „Nicht vor“ bzw. „Nicht nach“ gesetzt.";
+    const std::string switchDay = "³ Umstellung der Uhr um 2 Uhr: Die Zeiten dieses Tages gelten für die Uhrzeit vor "
+                                  "der Umstellung (im März Winterzeit, im Oktober Sommerzeit). Nach der Umstellung "
+                                  "zeigt die Uhr im März eine Stunde mehr, im Oktober eine Stunde weniger.";
+    const Case cases[] = {
+        {0, {"29³", "25³"}, {switchDay}, {noDarkness, limit, "28³", "26³"}},
+        {1, {"25³", "28³", "06:30²", "21:00²"}, {switchDay, limit}, {noDarkness}},
+        {2, {"00:00¹"}, {noDarkness}, {switchDay, "28³", "31³"}},
+        {7, {"2009-03-29³", "06:00²"}, {switchDay, limit}, {"2009-03-28³"}},
+        {8, {}, {}, {switchDay, noDarkness, limit, "2009-10-25³"}},
+    };
+    for (const Case& c : cases) {
+        const SheetLayout layout = LayOutSheet(InputOf(kCases[c.index]));
+        const SheetPage& table = layout.pages.back();
+        std::string joined;
+        std::vector<std::string> texts;
+        for (const SceneText& t : TextsOf(table))
+            texts.push_back(t.text);
+        for (const std::string& t : texts)
+            joined += t + ' ';
+        auto has = [&](const std::string& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end() || joined.find(text + ' ') != std::string::npos;
+        };
+        const std::string name = kCases[c.index].name;
+        EXPECT_NE(joined.find("Alle Zeiten in Ortszeit: UTC+1"), std::string::npos) << name;
+        for (const std::string& text : c.marked)
+            EXPECT_TRUE(has(text)) << name << ": " << text;
+        for (const std::string& legend : c.legends) {
+            // Wrapped into lines: compare without the line breaks.
+            std::string flat;
+            for (const std::string& t : texts)
+                flat += t + ' ';
+            EXPECT_NE(flat.find(legend.substr(0, 20)), std::string::npos) << name << ": " << legend;
+        }
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(joined.find(text.substr(0, 20)), std::string::npos) << name << ": " << text;
+    }
 }
 
 // A printer is painted the same pages as a PDF file: the same page count and
