@@ -2,6 +2,8 @@
 // primitives come out, where, in which colour and in which order. The pixels
 // those primitives give are checked by the painter tests.
 
+#include "ChartRowTexts.h"
+
 #include "chart/ChartScene.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ ChartData MakeData(ChartPeriod period, int rows, const char* morning = "06:00", 
     data.frame = kFrame;
     data.faceColour = kFace;
     data.period = period;
-    data.rows.assign(std::size_t(rows), ChartRowCells{morning, evening});
+    data.rows.assign(std::size_t(rows), RowOfTexts(morning, evening));
     return data;
 }
 
@@ -211,7 +213,7 @@ TEST(ChartScene, SelectedRowsAreMarkedOnBothCurves)
 TEST(ChartScene, DotsAndJoiningLinesAlternateInRowOrder)
 {
     ChartData data = MakeData(ChartPeriod::Day, 0);
-    data.rows = {{"10:00", ""}, {"10:05", ""}, {"10:10", ""}};
+    data.rows = RowsOfTexts({{"10:00", ""}, {"10:05", ""}, {"10:10", ""}});
     const Scene scene = BuildChartScene(data);
     std::string kinds;
     for (const ScenePrimitive& item : scene.items) {
@@ -231,7 +233,7 @@ TEST(ChartScene, DotsAndJoiningLinesAlternateInRowOrder)
 struct GapCase
 {
     const char* name;
-    std::vector<ChartRowCells> rows;
+    std::vector<RowText> rows;  // as the table shows the times
     int dots;
     int lines;
 };
@@ -240,13 +242,13 @@ void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
 class ChartSceneGaps : public ::testing::TestWithParam<GapCase> {};
 
-// An unreadable time leaves a gap: no dot, and its neighbours stay unjoined.
+// A missing time leaves a gap: no dot, and its neighbours stay unjoined.
 // Far-apart neighbours stay unjoined too: 98 pixels below or 100 above are
 // joined, 99 below or 101 above are not (Hp 268: 1439 minutes).
 TEST_P(ChartSceneGaps, UnreadableTimesAndFarNeighboursBreakTheCurve)
 {
     ChartData data = MakeData(ChartPeriod::Day, 0);
-    data.rows = GetParam().rows;
+    data.rows = RowsOfTexts(GetParam().rows);
     data.showEvening = false;
     const Scene scene = BuildChartScene(data);
     EXPECT_EQ(int(Dots(scene, kBlue).size()), GetParam().dots);
@@ -274,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Chart, ChartSceneGaps, ::testing::ValuesIn(kGapCases),
 TEST(ChartScene, BlackCurveAndTheTopEdge)
 {
     ChartData data = MakeData(ChartPeriod::Month, 0);
-    data.rows = {{"23:59", ""}, {"24:00", ""}, {"25:10", ""}};
+    data.rows = RowsOfTexts({{"23:59", ""}, {"24:00", ""}, {"25:10", ""}});
     data.morningColour = 0;
     data.showEvening = false;
     data.selectedRows = {1};
