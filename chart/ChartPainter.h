@@ -4,7 +4,6 @@
 // dialog and the chart images of the command line.
 
 #include "chart/ChartScene.h"
-#include "schedule/NumberText.h"  // ParseClockCell, which reads the time texts
 
 class QPainter;
 

@@ -1,7 +1,5 @@
 #include "chart/ChartScene.h"
 
-#include "schedule/NumberText.h"  // ParseClockCell reads the time texts
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -163,13 +161,13 @@ void Curve(Scene& s, const Geometry& g, const ChartData& data, bool morning)
             ++target;
         const bool selected = target != lastTarget && *target == row;
 
-        const std::string& cell = morning ? data.rows[row].morning : data.rows[row].evening;
-        int hour = 0;
-        int minute = 0;
-        if (!ParseClockCell(cell, hour, minute)) {
+        const std::optional<ClockTime>& time = morning ? data.rows[row].morning : data.rows[row].evening;
+        if (!time) {
             hasPrevious = false;
             continue;
         }
+        int hour = time->hour;
+        int minute = time->minute;
         if (hour >= 24) {
             hour = 23;
             minute = 59;
@@ -286,11 +284,11 @@ ChartPeriod ChartPeriodOf(Period period)
     return ChartPeriod::Day;
 }
 
-std::vector<ChartRowCells> ChartRowsOf(const std::vector<ScheduleRow>& rows)
+std::vector<ChartRowTimes> ChartRowsOf(const std::vector<ScheduleRow>& rows)
 {
-    std::vector<ChartRowCells> cells;
-    cells.reserve(rows.size());
+    std::vector<ChartRowTimes> times;
+    times.reserve(rows.size());
     for (const ScheduleRow& row : rows)
-        cells.push_back(ChartRowCells{row.morning, row.evening});
-    return cells;
+        times.push_back(ChartRowTimes{row.morning, row.evening});
+    return times;
 }

@@ -24,11 +24,11 @@ enum class ChartPeriod
 // in client pixels; a chart image has the same size.
 inline constexpr PixelRect kDialogChartFrame{11, 11, 490, 339};
 
-// The two time texts of one table row, as the table shows them ("06:15").
-struct ChartRowCells
+// The two times of one table row; a missing time leaves a gap in its curve.
+struct ChartRowTimes
 {
-    std::string morning;
-    std::string evening;
+    std::optional<ClockTime> morning;
+    std::optional<ClockTime> evening;
 };
 
 // The true twilight of one table row, in hours from the row date's 00:00 (the
@@ -51,7 +51,7 @@ struct ChartData
     bool showEvening = true;    // curve 2
     COLORREF morningColour = kMorningStartColour;
     COLORREF eveningColour = kEveningStartColour;
-    std::vector<ChartRowCells> rows;  // the table's rows in order
+    std::vector<ChartRowTimes> rows;  // the table's rows in order
     std::vector<int> selectedRows;    // selected table rows, ascending
     // The true twilight beside the rows, one entry per row; empty: none drawn.
     std::vector<ChartTrueHours> trueHours;
@@ -69,9 +69,9 @@ SceneFont ChartLabelFont();
 // 23:59 on its top edge. Axis, tick and grid lines are one-pixel fills (a line
 // to a point leaves that point out); labels are texts placed around a point.
 // Each curve's rows give 4 x 4 dots (the selected rows' in the inverted colour)
-// joined by two-pixel lines, dot and line in row order; a time text that does
-// not read as "hour:minute" leaves a gap, an hour of 24 or more is drawn as
-// 23:59, and neighbours 100 pixels or more apart stay unjoined. A single row of
+// joined by two-pixel lines, dot and line in row order; a missing time leaves
+// a gap, an hour of 24 or more is drawn as 23:59, and neighbours 100 pixels or
+// more apart stay unjoined. A single row of
 // a year or month table is drawn in the middle. With `paperAxis` a year's
 // month names are centred between the month marks, one label height below the
 // axis, and "Datum" stands below them. With true hours, each shown
@@ -88,5 +88,5 @@ Scene SwatchScene(const PixelRect& swatch, COLORREF colour);
 // The chart period of a table period (no period draws like a day).
 ChartPeriod ChartPeriodOf(Period period);
 
-// The time texts of computed schedule rows.
-std::vector<ChartRowCells> ChartRowsOf(const std::vector<ScheduleRow>& rows);
+// The times of computed schedule rows.
+std::vector<ChartRowTimes> ChartRowsOf(const std::vector<ScheduleRow>& rows);

@@ -1,6 +1,5 @@
 #include "chart/SheetScene.h"
 
-#include "schedule/DayDetails.h"
 
 #include <algorithm>
 #include <array>
@@ -182,27 +181,14 @@ bool IsSwitchSunday(const TableDate& date)
                                                           std::uint32_t(date.year)) == 0;
 }
 
-// The marks of every row, from the day's way into the table (the same input
-// gives the same days); the switch Sundays only where summer time is kept.
+// The marks of every row; the switch Sundays only where summer time is kept.
 std::vector<RowMarks> MarksOf(const SheetContent& content)
 {
-    CTwilightCalc calc;
-    const std::vector<DayDetail> details = BuildDayDetails(content.description.input, calc);
-    std::vector<RowMarks> marks(content.rows.size());
-    for (std::size_t i = 0; i < content.rows.size(); ++i) {
-        const std::optional<TableDate> date = ReadTableDate(content.rows[i].date);
-        if (!date)
-            continue;
-        const auto detail = std::find_if(details.begin(), details.end(), [&](const DayDetail& d) {
-            return d.date.year == date->year && d.date.month == date->month && d.date.day == date->day;
-        });
-        if (detail != details.end()) {
-            marks[i].noDarkness = detail->kind == TwilightDayKind::NoDarkness;
-            marks[i].morningLimit = detail->morning.limited;
-            marks[i].eveningLimit = detail->evening.limited;
-        }
-        marks[i].switchDay = content.description.input.summerTime && IsSwitchSunday(*date);
-    }
+    std::vector<RowMarks> marks;
+    for (const ScheduleRow& row : content.rows)
+        marks.push_back(RowMarks{row.kind == TwilightDayKind::NoDarkness, row.morningLimited, row.eveningLimited,
+                                 content.description.input.summerTime && IsCalendarDate(row.date)
+                                     && IsSwitchSunday(row.date)});
     return marks;
 }
 
@@ -505,12 +491,13 @@ void YearGrid(PageBuilder& b, const Area& full, const SheetContent& content, con
     std::string longestDay = "31";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ScheduleRow& row = rows[i];
-        const std::optional<TableDate> d = ReadTableDate(row.date);
-        if (!d)
+        if (!IsCalendarDate(row.date))
             continue;
+        const TableDate* d = &row.date;
         const RowMarks& m = marks[i];
-        Cell cell{MarkedDay(std::to_string(d->day), m), MarkedTime(row.morning, m.noDarkness, m.morningLimit),
-                  MarkedTime(row.evening, m.noDarkness, m.eveningLimit)};
+        const RowTexts texts = TextsOf(row);
+        Cell cell{MarkedDay(std::to_string(d->day), m), MarkedTime(texts.morning, m.noDarkness, m.morningLimit),
+                  MarkedTime(texts.evening, m.noDarkness, m.eveningLimit)};
         times.push_back(cell.morning);
         times.push_back(cell.evening);
         if (b.Advance(SheetFont(9.5), cell.day) > b.Advance(SheetFont(9.5), longestDay))
@@ -568,24 +555,25 @@ void YearGrid(PageBuilder& b, const Area& full, const SheetContent& content, con
 
 // The rows as a three-column table with the table's own texts; returns its width.
 // The texts of a month's rows with their marks.
-std::vector<ScheduleRow> MarkedRows(const std::vector<ScheduleRow>& rows, const std::vector<RowMarks>& marks)
+std::vector<RowTexts> MarkedRows(const std::vector<ScheduleRow>& rows, const std::vector<RowMarks>& marks)
 {
-    std::vector<ScheduleRow> marked;
+    std::vector<RowTexts> marked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const RowMarks& m = marks[i];
-        marked.push_back(ScheduleRow{MarkedDay(rows[i].date, m), MarkedTime(rows[i].morning, m.noDarkness, m.morningLimit),
-                                     MarkedTime(rows[i].evening, m.noDarkness, m.eveningLimit)});
+        const RowTexts texts = TextsOf(rows[i]);
+        marked.push_back(RowTexts{MarkedDay(texts.date, m), MarkedTime(texts.morning, m.noDarkness, m.morningLimit),
+                                  MarkedTime(texts.evening, m.noDarkness, m.eveningLimit)});
     }
     return marked;
 }
 
-double RowTableWidth(const SheetTextMeasure& m, const std::vector<ScheduleRow>& rows, double points)
+double RowTableWidth(const SheetTextMeasure& m, const std::vector<RowTexts>& rows, double points)
 {
     const SceneFont font = SheetFont(points);
     const SceneFont headFont = SheetFont(points, true);
     double dateWidth = m.Advance(headFont, "Datum");
     double timeWidth = std::max(m.Advance(headFont, "Morgendämmerung"), m.Advance(headFont, "Abenddämmerung"));
-    for (const ScheduleRow& row : rows) {
+    for (const RowTexts& row : rows) {
         dateWidth = std::max(dateWidth, m.Advance(font, row.date));
         timeWidth = std::max({timeWidth, m.Advance(font, row.morning), m.Advance(font, row.evening)});
     }
@@ -593,12 +581,12 @@ double RowTableWidth(const SheetTextMeasure& m, const std::vector<ScheduleRow>& 
 }
 
 // `rows` as they are shown, marks included.
-void RowTable(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& rows, double points)
+void RowTable(PageBuilder& b, const Area& area, const std::vector<RowTexts>& rows, double points)
 {
     const SceneFont font = SheetFont(points);
     const SceneFont headFont = SheetFont(points, true);
     double dateWidth = b.Advance(headFont, "Datum");
-    for (const ScheduleRow& row : rows)
+    for (const RowTexts& row : rows)
         dateWidth = std::max(dateWidth, b.Advance(font, row.date));
     dateWidth += Pt(10);
     const double timeWidth = (area.width() - dateWidth) / 2;
@@ -623,9 +611,11 @@ void RowTable(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
 double DayPanelWidth(const SheetTextMeasure& m, const std::vector<ScheduleRow>& rows)
 {
     double width = m.Advance(SheetFont(11, true), "Morgendämmerung");
-    for (const ScheduleRow& row : rows)
-        width = std::max({width, m.Advance(SheetFont(22, true), row.morning), m.Advance(SheetFont(22, true), row.evening),
-                          m.Advance(SheetFont(11), row.date)});
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        width = std::max({width, m.Advance(SheetFont(22, true), texts.morning),
+                          m.Advance(SheetFont(22, true), texts.evening), m.Advance(SheetFont(11), texts.date)});
+    }
     return width + Pt(24);
 }
 
@@ -633,8 +623,9 @@ void DayPanel(PageBuilder& b, const Area& area, const std::vector<ScheduleRow>& 
 {
     double y = area.top();
     for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
         const std::pair<const char*, std::string> entries[] = {
-            {"Datum", row.date}, {"Morgendämmerung", row.morning}, {"Abenddämmerung", row.evening}};
+            {"Datum", texts.date}, {"Morgendämmerung", texts.morning}, {"Abenddämmerung", texts.evening}};
         for (const auto& [label, value] : entries) {
             b.FittedText(Area{area.left(), y, area.width(), Pt(16)}, label, 11, false, kLeft, kGrey);
             y += Pt(16);
@@ -724,7 +715,7 @@ SheetLayout LayOutSheetPages(const SheetContent& content, const SheetTextMeasure
         while (points > kMinimumPoints && Pt(points * 1.5) * double(content.rows.size() + 1) > body.height())
             points -= 0.5;
         const std::vector<RowMarks> marks = MarksOf(content);
-        const std::vector<ScheduleRow> shown = MarkedRows(content.rows, marks);
+        const std::vector<RowTexts> shown = MarkedRows(content.rows, marks);
         const Area panel = ChartPage(page, body, content, RowTableWidth(measure, shown, points), &marks);
         RowTable(page, panel, shown, points);
     }
