@@ -802,14 +802,14 @@ Effects DialogModel::RunTableCommand(TableCommand command)
         return {MessageEffect(Trimmed(FindingsText(CheckSettings(SkyInputOfTable(*this)))), kSettingsCheckCaption,
                               MessageKind::Information)};
 #else
-        return {};
+        return {MessageEffect(kWithoutTrueTwilight, kInformationCaption, MessageKind::Information)};
 #endif
     case TableCommand::Compare:
 #if CREPULO_HAVE_SKY
         m_state.comparisonOpen = true;
         return {Effect{EffectKind::ShowComparison}};
 #else
-        return {};
+        return {MessageEffect(kWithoutTrueTwilight, kInformationCaption, MessageKind::Information)};
 #endif
     }
     return {};

@@ -214,6 +214,11 @@ inline constexpr const char* kInformationCaption = "Information...";
 inline constexpr const char* kErrorCaption = "Fehler...";
 // The caption of the settings check's box (UTF-8).
 inline constexpr const char* kSettingsCheckCaption = "Einstellungen prüfen";
+// What the settings check and the comparison say in a build without the true
+// twilight (no ERFA), instead of doing nothing.
+inline constexpr const char* kWithoutTrueTwilight =
+    "Die Prüfung der Einstellungen und der Vergleich mit der wahren Dämmerung sind in dieser Ausgabe von Crepulo "
+    "nicht enthalten.";
 
 // The suggested file name of an output: the text file's name with `ending`
 // (".pdf") in place of ".txt", a slash in a place name made a dash.

@@ -285,4 +285,17 @@ TEST(TableChecks, SettingsCheckAndComparisonFollowTheTable)
     model.ComparisonClosed();
     EXPECT_NE(model.Click(Control::Refresh).back().kind, EffectKind::UpdateComparison);
 }
+#else
+TEST(TableChecks, WithoutTheTrueTwilightTheUserIsToldSo)
+{
+    DialogModel model;
+    model.Start({2009, 6, 21});
+    for (const TableCommand command : {TableCommand::CheckSettings, TableCommand::Compare}) {
+        const Effects effects = model.RunTableCommand(command);
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].kind, EffectKind::ShowMessage);
+        EXPECT_EQ(effects[0].text, kWithoutTrueTwilight);
+    }
+    EXPECT_FALSE(model.State().comparisonOpen);
+}
 #endif
