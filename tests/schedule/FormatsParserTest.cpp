@@ -127,7 +127,7 @@ PreparedCase WriteFormats(const FormatCase& c, const fs::path& dir)
     const std::vector<ScheduleRow> rows = BuildRows(input, calc);
     const TableDescription description = DescribeTable(input, longitudeText, latitudeText, timeZoneText, chosen);
     if (description.gazetteer.has_value() != (c.country >= 0))
-        return {"the description names a gazetteer place exactly when one was chosen", {}};
+        return {"the description's gazetteer place does not follow the case (chosen or typed)", {}};
 
     const sys_seconds stamp = sys_days{2024y / May / 1} + hours{8};
     const std::optional<std::string> ics = IcsBytes(description, rows, stamp);
