@@ -139,6 +139,14 @@ if [ -n "$wineserver" ]; then
     stop_wineserver
     wine_cmd "$wineserver" -p30 </dev/null
 fi
+# And one Windows program that lives as long as this script: a command
+# interpreter waiting for input on a pipe that only closes when the script
+# ends. Whenever the last Windows program ends, Wine stops its own services
+# (plugplay, winedevice...), and the next program starts them again with its
+# own standard error; on a busy machine one of them at times crashed while
+# stopping, and "wine: Unhandled page fault ... starting debugger..." landed
+# in the standard error of a program that had done everything right.
+exec 8> >(wine_cmd "$wine" cmd.exe >/dev/null 2>&1)
 
 # wine_run DIR OUT ERR PROGRAM ARGS...: runs a Windows program in DIR, its
 # standard output into OUT and its standard error into ERR (both relative to
