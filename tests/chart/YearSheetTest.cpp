@@ -7,7 +7,7 @@
 
 #include "locations/Locations.h"
 #include "schedule/Export.h"
-#include "tests/schedule/ChildProcess.h"
+#include "tests/CheckerBatch.h"
 
 #include "chart/ChartResources.h"
 
@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -170,43 +173,89 @@ TEST_P(SheetLayoutCases, TextsFitTheirCellsAndNothingOverlaps)
     EXPECT_GT(count, input.rows.size() * 3);
 }
 
+// Page count and size, vector chart, embedded fonts, every row's texts in
+// their places, nothing overlapping and the footer's fingerprint of the file.
+// The suite writes every case's PDF first and has one Python process read
+// them all back; each case then looks at its own report.
 class SheetPdf : public ::testing::TestWithParam<SheetCase>
 {
 protected:
-    ScratchFolder m_folder{"crepulo-sheet"};
-    const fs::path& m_dir = m_folder.path;
+    struct Result
+    {
+        std::string problem;  // what kept the PDF from being made
+        std::size_t rows = 0;
+        CheckerReport report;
+    };
+
+    static Result WritePdf(const SheetCase& c, const fs::path& dir, std::vector<std::string>& check)
+    {
+        const SheetInput input = InputOf(c);
+        Result result;
+        result.rows = input.rows.size();
+        const std::string pdf = SheetPdfBytes(input);
+        if (pdf.empty())
+            return {"no PDF was made", result.rows, {}};
+        const SheetLayout layout = LayOutSheet(input);
+        if (!layout.pages.front().chart.has_value())
+            return {"the first page has no chart", result.rows, {}};
+        fs::create_directories(dir);
+        WriteFileBytes(dir / "sheet.pdf", pdf);
+        WriteFileBytes(dir / "table.txt", ExportTableBytes(input.rows));
+        const char* period = input.description.input.period == Period::Year    ? "year"
+                             : input.description.input.period == Period::Month ? "month"
+                                                                               : "day";
+        // The chart's rectangle on the page, in points, with a point to spare.
+        const QRectF chart = RectOf(layout.pages.front().chart->rect);
+        const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
+        auto points = [&](double units, double originPoints, double spare) {
+            // With a point whatever the process locale (std::to_string follows it).
+            return QString::number(units / kSheetUnitsPerPoint + originPoints + spare, 'f', 6).toStdString();
+        };
+        check = {"--pdf", (dir / "sheet.pdf").string(), "--txt", (dir / "table.txt").string(),
+                 "--period", period, "--title", SheetTitle(input).toStdString(), "--chart",
+                 points(chart.left(), origin.x(), -1), points(chart.top(), origin.y(), -1),
+                 points(chart.right(), origin.x(), 1), points(chart.bottom(), origin.y(), 1)};
+        return result;
+    }
+
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<ScratchFolder>("crepulo-sheet");
+        const std::set<std::string> toRun = CasesToRun();
+        std::vector<std::string> checked;
+        std::vector<std::vector<std::string>> checks;
+        for (const SheetCase& c : kCases) {
+            if (!toRun.count(c.name))
+                continue;
+            std::vector<std::string> check;
+            s_results[c.name] = WritePdf(c, s_folder->path / c.name, check);
+            if (s_results[c.name].problem.empty()) {
+                checked.push_back(c.name);
+                checks.push_back(std::move(check));
+            }
+        }
+        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_SHEET_CHECK, checks, s_folder->path);
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            s_results[checked[i]].report = reports[i];
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_results.clear();
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<ScratchFolder> s_folder;
+    static inline std::map<std::string, Result> s_results;
 };
 
-// Page count and size, vector chart, embedded fonts, every row's texts in
-// their places, nothing overlapping and the footer's fingerprint of the file.
 TEST_P(SheetPdf, PopplerReadsEveryRowAndTheFingerprint)
 {
-    const SheetInput input = InputOf(GetParam());
-    const std::string pdf = SheetPdfBytes(input);
-    ASSERT_FALSE(pdf.empty());
-    WriteFileBytes(m_dir / "sheet.pdf", pdf);
-    WriteFileBytes(m_dir / "table.txt", ExportTableBytes(input.rows));
-    const char* period = input.description.input.period == Period::Year    ? "year"
-                         : input.description.input.period == Period::Month ? "month"
-                                                                           : "day";
-    // The chart's rectangle on the page, in points, with a point to spare.
-    const SheetLayout layout = LayOutSheet(input);
-    ASSERT_TRUE(layout.pages.front().chart.has_value());
-    const QRectF chart = RectOf(layout.pages.front().chart->rect);
-    const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
-    auto points = [&](double units, double originPoints, double spare) {
-        // With a point whatever the process locale (std::to_string follows it).
-        return QString::number(units / kSheetUnitsPerPoint + originPoints + spare, 'f', 6).toStdString();
-    };
-    const ChildRun run = RunChild(
-        "/usr/bin/python3",
-        {CREPULO_SHEET_CHECK, "--pdf", (m_dir / "sheet.pdf").string(), "--txt", (m_dir / "table.txt").string(),
-         "--period", period, "--title", SheetTitle(input).toStdString(), "--chart",
-         points(chart.left(), origin.x(), -1), points(chart.top(), origin.y(), -1),
-         points(chart.right(), origin.x(), 1), points(chart.bottom(), origin.y(), 1)});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("checked " + std::to_string(input.rows.size()) + " rows"), std::string::npos)
-        << run.output;
+    const Result& result = s_results[GetParam().name];
+    ASSERT_EQ(result.problem, "");
+    EXPECT_EQ(result.report.exitCode, 0) << result.report.output;
+    EXPECT_NE(result.report.output.find("checked " + std::to_string(result.rows) + " rows"), std::string::npos)
+        << result.report.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, SheetLayoutCases, ::testing::ValuesIn(kCases),

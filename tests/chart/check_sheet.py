@@ -13,15 +13,21 @@ of the same table.
   marked "³", no other day; a legend line for every kind of mark shown; on a
   year's second page the note on the clock times.
 
-Prints what is wrong and exits with 1; exits with 0 when all holds.
+Prints what is wrong and exits with 1; exits with 0 when all holds. With
+--batch LIST it checks many sheets in one process (see tests/check_batch.py).
 """
 
 import argparse
 import hashlib
+import os
 import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import check_batch  # noqa: E402
 
 MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
           "November", "Dezember"]
@@ -227,7 +233,7 @@ def check_day(page, rows):
         fail("day: read %s, expected %s" % (texts, [date, morning, evening]))
 
 
-def main():
+def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pdf", required=True)
     parser.add_argument("--txt", required=True)
@@ -235,8 +241,11 @@ def main():
     parser.add_argument("--title", required=True)
     parser.add_argument("--chart", nargs=4, type=float, required=True, metavar=("X0", "Y0", "X1", "Y1"),
                         help="the chart's rectangle on page 1 in points")
-    args = parser.parse_args()
+    return parser
 
+
+def check(args):
+    problems.clear()
     rows = text_rows(args.txt)
     expected_pages = 2 if args.period == "year" else 1
     check_pages(args.pdf, expected_pages)
@@ -279,4 +288,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_batch.run(check, arguments()))

@@ -1,5 +1,5 @@
+#include "tests/CheckerBatch.h"
 #include "tests/cli/CliProcess.h"
-#include "tests/schedule/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #ifdef CREPULO_CLI_SKY
@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -356,70 +359,111 @@ const FormatCase kFormatCases[] = {
                                   "--month", "3", "--evening-offset", "-60"},
      "", "", 29, 59, 3, "29.990", "59.900", "3", true, 0, -60, "00:00", "23:59", "month", 1999, 3, 1, 31},
 };
+// Every format carries the table's texts: read back by Debian's Python
+// parsers (csv, json with the documented schema, icalendar), each calendar
+// time checked against the table time by the checker's own UTC rule. The
+// suite writes every case's files first and has one Python process read them
+// all back; each case then looks at its own runs and report.
 class CliFormats : public ::testing::TestWithParam<FormatCase>
 {
 protected:
-    ScratchFolder m_folder{"crepulo-cli-formats"};
-    const fs::path& m_dir = m_folder.path;
+    struct Result
+    {
+        std::vector<std::pair<std::string, CliRun>> runs;  // per format, and "plain" without --format
+        CheckerReport report;
+    };
+
+    static Result WriteFormats(const FormatCase& c, const fs::path& dir, std::vector<std::string>& check)
+    {
+        Result result;
+        fs::create_directories(dir);
+        CliSetting fixedClock;
+        fixedClock.environment = "SOURCE_DATE_EPOCH=1714550400";  // 2024-05-01 08:00 UTC
+        for (const char* format : {"txt", "csv", "json", "ics"}) {
+            std::vector<std::string> args{"table", "--format", format};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            result.runs.emplace_back(format, RunCli(args, fixedClock));
+            WriteFileBytes(dir / (std::string("table.") + format), result.runs.back().second.out);
+        }
+        std::vector<std::string> plain{"table"};
+        plain.insert(plain.end(), c.args.begin(), c.args.end());
+        result.runs.emplace_back("plain", RunCli(plain));
+
+        check = {
+            "--txt", (dir / "table.txt").string(),
+            "--csv", (dir / "table.csv").string(),
+            "--json", (dir / "table.json").string(),
+            "--ics", (dir / "table.ics").string(),
+            "--schema", CREPULO_TABLE_SCHEMA,
+            "--lon", std::to_string(c.longitude),
+            "--lat", std::to_string(c.latitude),
+            "--tz", std::to_string(c.timeZone),
+            std::string("--lon-given=") + c.longitudeGiven,
+            std::string("--lat-given=") + c.latitudeGiven,
+            std::string("--tz-given=") + c.timeZoneGiven,
+            "--summer", c.summerTime ? "1" : "0",
+            "--morning-offset=" + std::to_string(c.morningOffset),
+            "--evening-offset=" + std::to_string(c.eveningOffset),
+            "--not-before", c.notBefore,
+            "--not-after", c.notAfter,
+            "--period", c.period,
+            "--year", std::to_string(c.year),
+            "--month", std::to_string(c.month),
+            "--day", std::to_string(c.day),
+            "--rows", std::to_string(c.rows),
+        };
+        if (*c.country != '\0') {
+            check.push_back(std::string("--country=") + c.country);
+            check.push_back(std::string("--place=") + c.place);
+        }
+        return result;
+    }
+
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<ScratchFolder>("crepulo-cli-formats");
+        const std::set<std::string> toRun = CasesToRun();
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> checks;
+        for (const FormatCase& c : kFormatCases) {
+            if (!toRun.count(c.name))
+                continue;
+            names.push_back(c.name);
+            checks.emplace_back();
+            s_results[c.name] = WriteFormats(c, s_folder->path / c.name, checks.back());
+        }
+        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_FORMAT_CHECK, checks, s_folder->path);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            s_results[names[i]].report = reports[i];
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_results.clear();
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<ScratchFolder> s_folder;
+    static inline std::map<std::string, Result> s_results;
 };
 
-// Every format carries the table's texts: read back by Debian's Python
-// parsers (csv, json with the documented schema, icalendar), each calendar
-// time checked against the table time by the checker's own UTC rule.
 TEST_P(CliFormats, CarryTheTablesTimes)
 {
     const FormatCase& c = GetParam();
-    CliSetting fixedClock;
-    fixedClock.environment = "SOURCE_DATE_EPOCH=1714550400";  // 2024-05-01 08:00 UTC
-    for (const char* format : {"txt", "csv", "json", "ics"}) {
-        std::vector<std::string> args{"table", "--format", format};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const CliRun run = RunCli(args, fixedClock);
+    const Result& result = s_results[c.name];
+    ASSERT_EQ(result.runs.size(), 5u);
+    for (const auto& [format, run] : result.runs) {
         ASSERT_EQ(run.exitCode, 0) << format << ": " << run.err;
-        EXPECT_EQ(run.err, "");
-        WriteFileBytes(m_dir / (std::string("table.") + format), run.out);
+        EXPECT_EQ(run.err, "") << format;
     }
-    const std::string text = ReadFileBytes(m_dir / "table.txt");
-    std::vector<std::string> plain{"table"};
-    plain.insert(plain.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(text, RunCli(plain).out);  // txt is the default
-    const std::string ics = ReadFileBytes(m_dir / "table.ics");
-    EXPECT_NE(ics.find("\r\nDTSTAMP:20240501T080000Z\r\n"), std::string::npos);
+    EXPECT_EQ(result.runs[0].second.out, result.runs[4].second.out);  // txt is the default
+    EXPECT_NE(result.runs[3].second.out.find("\r\nDTSTAMP:20240501T080000Z\r\n"), std::string::npos);
 
-    std::vector<std::string> check = {
-        CREPULO_FORMAT_CHECK,
-        "--txt", (m_dir / "table.txt").string(),
-        "--csv", (m_dir / "table.csv").string(),
-        "--json", (m_dir / "table.json").string(),
-        "--ics", (m_dir / "table.ics").string(),
-        "--schema", CREPULO_TABLE_SCHEMA,
-        "--lon", std::to_string(c.longitude),
-        "--lat", std::to_string(c.latitude),
-        "--tz", std::to_string(c.timeZone),
-        std::string("--lon-given=") + c.longitudeGiven,
-        std::string("--lat-given=") + c.latitudeGiven,
-        std::string("--tz-given=") + c.timeZoneGiven,
-        "--summer", c.summerTime ? "1" : "0",
-        "--morning-offset=" + std::to_string(c.morningOffset),
-        "--evening-offset=" + std::to_string(c.eveningOffset),
-        "--not-before", c.notBefore,
-        "--not-after", c.notAfter,
-        "--period", c.period,
-        "--year", std::to_string(c.year),
-        "--month", std::to_string(c.month),
-        "--day", std::to_string(c.day),
-        "--rows", std::to_string(c.rows),
-    };
-    if (*c.country != '\0') {
-        check.push_back(std::string("--country=") + c.country);
-        check.push_back(std::string("--place=") + c.place);
-    }
-    const ChildRun run = RunChild("/usr/bin/python3", check);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("checked " + std::to_string(c.rows) + " rows, " + std::to_string(2 * c.rows)
-                              + " calendar times"),
+    EXPECT_EQ(result.report.exitCode, 0) << result.report.output;
+    EXPECT_NE(result.report.output.find("checked " + std::to_string(c.rows) + " rows, "
+                                        + std::to_string(2 * c.rows) + " calendar times"),
               std::string::npos)
-        << run.output;
+        << result.report.output;
 }
 INSTANTIATE_TEST_SUITE_P(Cli, CliFormats, ::testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
