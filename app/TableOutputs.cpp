@@ -47,10 +47,7 @@ SheetInput SheetOf(const ShownTable& table)
 QString SuggestedOutputName(const std::string& country, const std::string& place, int placePosition,
                             const QString& ending)
 {
-    QString name = QString::fromStdString(SuggestedFileName(country, place, placePosition));
-    name.chop(4);  // ".txt"
-    // "Bruck/mur" would turn the suggestion into a folder and a file name.
-    return name.replace(QLatin1Char('/'), QLatin1Char('-')) + ending;
+    return QString::fromStdString(SuggestedOutputName(country, place, placePosition, ending.toStdString()));
 }
 
 QString SuggestedOutputName(const ShownTable& table, const QString& ending)

@@ -50,9 +50,6 @@ ScheduleRow RowOf(const QTreeWidgetItem* item)
     return {item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()};
 }
 
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
-                                     "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-
 std::string Utf8Of(const QLineEdit* edit)
 {
     return edit->text().toStdString();
@@ -485,7 +482,7 @@ void CTwilightDlg::OnInitDialog()
     m_comboYear->setCurrentIndex(startup::StartYear(today.year) - startup::kFirstYear);
 
     m_comboMonth->clear();
-    for (const char* name : kMonthNames)
+    for (const char* name : startup::kMonthNames)
         m_comboMonth->addItem(QLatin1String(name));
     m_comboMonth->setCurrentIndex(std::clamp(today.month, 1, 12) - 1);
 

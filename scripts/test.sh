@@ -25,6 +25,8 @@ case $run_output in
     *) printf 'FAILED: scripts/run.sh without a display printed:\n%s\n' "$run_output" >&2; exit 1 ;;
 esac
 
+scripts/web-check.sh  # the browser page (build-web/): emscripten build, tests in Chromium; put into build/ for the package
+
 echo "== Debian package: build, unpack into a temporary root, run the installed programs"
 scripts/package-check.sh build
 
