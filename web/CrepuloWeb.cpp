@@ -195,6 +195,13 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_refresh(const char* longitude, const ch
     return HandOut(json + "]");
 }
 
+// How a sheet names the shown table's place: "Deutschland, PLZ=46" for a list
+// entry, "Länge 6.950, Breite 51.500" for a typed position.
+EMSCRIPTEN_KEEPALIVE const char* crepulo_place_label()
+{
+    return HandOut(PlaceLabel(DescriptionOfShown()));
+}
+
 // Marks a row of the shown table as selected or not.
 EMSCRIPTEN_KEEPALIVE void crepulo_select_row(int row, int selected)
 {

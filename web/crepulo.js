@@ -14,6 +14,7 @@ CrepuloModule().then((wasm) => {
     checkField: wasm.cwrap("crepulo_check_field", "string", ["number", "string"]),
     refresh: wasm.cwrap("crepulo_refresh", "string", ["string", "string", "string", "string", "string", "string",
       "string", "string", "string", "number", "number", "number", "number", "number", "number", "number"]),
+    placeLabel: wasm.cwrap("crepulo_place_label", "string", []),
     selectRow: wasm.cwrap("crepulo_select_row", null, ["number", "number"]),
     clipboardText: wasm.cwrap("crepulo_clipboard_text", "string", []),
     tableFile: wasm.cwrap("crepulo_table_file", "number", ["number", "number"]),
@@ -190,7 +191,7 @@ CrepuloModule().then((wasm) => {
     const sheet = $("sheet");
     const text = (id) => $(id).value;
     const heading = document.createElement("h2");
-    heading.textContent = `Crepulo – ${$("country").selectedOptions[0]?.text ?? ""}, ${$("place").selectedOptions[0]?.text ?? ""}`;
+    heading.textContent = `Crepulo – ${api.placeLabel()}`;
     const facts = document.createElement("dl");
     const pairs = [
       ["Länge:", text("longitude")], ["Breite:", text("latitude")],
@@ -275,6 +276,7 @@ CrepuloModule().then((wasm) => {
   $("print").addEventListener("click", () => { buildSheet(); window.print(); });
   window.addEventListener("beforeprint", buildSheet);
 
+  $("country").focus();
   document.documentElement.dataset.ready = "true";
   performance.mark("crepulo-ready");
 });

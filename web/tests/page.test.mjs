@@ -288,11 +288,20 @@ test("printing gives the year sheet: the inputs and the twelve months side by si
     assert.deepEqual(months, [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]);
     const tops = await page.$$eval("#sheet .months table", (tables) => tables.map((t) => t.getBoundingClientRect().top));
     assert.equal(new Set(tops).size, 1, "the months stand side by side");
+    assert.equal(await page.textContent("#sheet h2"), "Crepulo – Deutschland, PLZ=46");
     const pdf = await page.pdf({ preferCSSPageSize: true });
     const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
     assert.equal(pages, 2);
     const box = pdf.toString("latin1").match(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)/);
     assert.ok(Number(box[1]) > Number(box[2]), "landscape");
+    // A typed position is named by its field texts.
+    await page.emulateMedia({ media: "screen" });
+    await page.fill("#longitude", "13.4");
+    await page.press("#longitude", "Tab");
+    await page.click("#refresh");
+    await page.emulateMedia({ media: "print" });
+    await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    assert.equal(await page.textContent("#sheet h2"), "Crepulo – Länge 13.400, Breite 51.000");
   } finally {
     await page.emulateMedia({ media: "screen" });
   }
