@@ -279,4 +279,10 @@ CrepuloModule().then((wasm) => {
   $("country").focus();
   document.documentElement.dataset.ready = "true";
   performance.mark("crepulo-ready");
+}, (error) => {
+  // A browser without WebAssembly, or one that refused to start the module.
+  const note = document.createElement("p");
+  note.setAttribute("role", "alert");
+  note.textContent = `Crepulo kann in diesem Browser nicht rechnen (WebAssembly fehlt oder ist gesperrt): ${error}`;
+  document.querySelector("main").prepend(note);
 });

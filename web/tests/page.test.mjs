@@ -132,6 +132,8 @@ test("each field's bad values give the dialog's message beside the field", async
     ["#morning-hour", "24", "0", message(0, 23)],
     ["#morning-minute", "60", "0", message(0, 59)],
     ["#evening-hour", "-1", "0", message(0, 23)],
+    ["#evening-hour", "23", "23", ""],
+    ["#evening-minute", "60", "0", message(0, 59)],
     ["#evening-minute", "007", "7", ""],
     ["#evening-minute", "abc", "0", ""],
   ];
