@@ -27,7 +27,7 @@ const requests = [];
 const pageErrors = [];
 
 function cli(args, env = {}) {
-  return execFileSync(cliPath, ["table", ...args], { env: { ...process.env, ...env } });
+  return execFileSync(cliPath, ["table", ...args], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
 }
 
 async function openPage() {
@@ -149,6 +149,42 @@ test("each field's bad values give the dialog's message beside the field", async
   }
   // A field check never rebuilds the table.
   assert.deepEqual(await tableTexts(), before);
+  await openPage();
+});
+
+test("decimal fields read and write their numbers as the Linux build does", async () => {
+  // Strict decimals, as crepulo-cli takes them, many on a rounding edge of the
+  // third decimal; the command line writes back what the dialog's field shows.
+  let seed = 20090621;
+  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const texts = ["1e2", "-1e-50", "179.9995", "0.0005", "-0.0005", "12.3456", "1.5e+1", ".5", "5.", "-180", "90.0004999"];
+  while (texts.length < 300) {
+    const digits = (count) => Array.from({ length: count }, () => random(10)).join("");
+    const whole = String(random(180));
+    const fraction = random(3) === 0 ? `${digits(2)}5` : digits(random(9));
+    const exponent = random(8) === 0 ? `e-${random(3)}` : "";
+    texts.push(`${random(2) ? "-" : ""}${whole}${fraction ? `.${fraction}` : ""}${exponent}`);
+  }
+  const fieldsShown = await page.evaluate((texts) => {
+    const field = document.getElementById("longitude");
+    return texts.map((text) => {
+      field.value = text;
+      field.dispatchEvent(new Event("blur"));
+      return field.value;
+    });
+  }, texts);
+  let compared = 0;
+  texts.forEach((text, i) => {
+    let json;
+    try {
+      json = JSON.parse(cli(["--longitude", text, "--year", "2009", "--month", "1", "--day", "1", "--format", "json"]));
+    } catch {
+      return;  // refused by the command line: out of range
+    }
+    assert.equal(fieldsShown[i], json.inputs.longitude.given, `longitude ${text}`);
+    ++compared;
+  });
+  assert.ok(compared > 250, `${compared} compared`);
   await openPage();
 });
 
