@@ -31,7 +31,6 @@ struct ShownTable
     std::string timeZoneText;
     std::optional<PlaceChoice> place;
     std::vector<ScheduleRow> rows;
-    std::vector<TableDate> dates;
     std::vector<bool> selected;
 };
 
@@ -181,16 +180,16 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_refresh(const char* longitude, const ch
     if (country >= 0 && placePosition >= 0)
         g_table.place = PlaceChoice{country, placePosition};
     g_table.rows = BuildRows(input, theTwilightCalc);
-    g_table.dates = DaysOfPeriod(input);
     g_table.selected.assign(g_table.rows.size(), false);
 
     std::string json = "[";
     for (std::size_t i = 0; i < g_table.rows.size(); ++i) {
         const ScheduleRow& row = g_table.rows[i];
+        const RowTexts texts = TextsOf(row);
         if (i > 0)
             json += ',';
-        json += "[" + JsonString(row.date) + "," + JsonString(row.morning) + "," + JsonString(row.evening) + ","
-                + std::to_string(g_table.dates[i].month) + "," + std::to_string(g_table.dates[i].day) + "]";
+        json += "[" + JsonString(texts.date) + "," + JsonString(texts.morning) + "," + JsonString(texts.evening) + ","
+                + std::to_string(row.date.month) + "," + std::to_string(row.date.day) + "]";
     }
     return HandOut(json + "]");
 }
