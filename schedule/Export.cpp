@@ -29,15 +29,3 @@ std::string SuggestedFileName(std::string_view countryText, std::string_view pla
     name += ".txt";
     return name;
 }
-
-std::string SuggestedOutputName(std::string_view countryText, std::string_view placeText, int placePosition,
-                                std::string_view ending)
-{
-    std::string name = SuggestedFileName(countryText, placeText, placePosition);
-    name.resize(name.size() - 4);  // ".txt"
-    for (char& c : name) {
-        if (c == '/')
-            c = '-';
-    }
-    return name + std::string(ending);
-}

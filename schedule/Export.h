@@ -17,8 +17,3 @@ std::string ExportTableBytes(const std::vector<ScheduleRow>& rows);
 // "Crepulo - Land-<country> - PLZ-<place>.txt" when the first place of the
 // list is chosen (placePosition 0), otherwise "... - Stadt-<place>.txt".
 std::string SuggestedFileName(std::string_view countryText, std::string_view placeText, int placePosition);
-
-// The same name with `ending` (".csv") in place of ".txt" and every slash of
-// the names made a hyphen, so that "Bruck/mur" names a file, not a folder.
-std::string SuggestedOutputName(std::string_view countryText, std::string_view placeText, int placePosition,
-                                std::string_view ending);

@@ -6,6 +6,8 @@
 
 #include "core/StartUpValues.h"
 #include "core/TwilightCalc.h"
+#include "chart/ChartScene.h"
+#include "dialog/DialogModel.h"
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/FieldRules.h"
@@ -16,8 +18,10 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -71,6 +75,18 @@ std::vector<ScheduleRow> SelectedRows()
     return rows;
 }
 
+// "#0000ff" for a 0x00BBGGRR colour, as a colour input takes it.
+std::string CssColour(COLORREF colour)
+{
+    const char digits[] = "0123456789abcdef";
+    std::string css = "#";
+    for (const int part : {RedOf(colour), GreenOf(colour), BlueOf(colour)}) {
+        css += digits[part >> 4];
+        css += digits[part & 15];
+    }
+    return css;
+}
+
 } // namespace
 
 extern "C" {
@@ -99,7 +115,9 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_lists()
             + ",\"morningMinute\":" + JsonString(twoDigits(startup::kNotBeforeMinute))
             + ",\"eveningOffset\":" + JsonString(std::to_string(startup::kEveningOffsetMinutes))
             + ",\"eveningHour\":" + JsonString(twoDigits(startup::kNotAfterHour))
-            + ",\"eveningMinute\":" + JsonString(twoDigits(startup::kNotAfterMinute)) + "}}";
+            + ",\"eveningMinute\":" + JsonString(twoDigits(startup::kNotAfterMinute))
+            + ",\"morningColour\":" + JsonString(CssColour(kMorningStartColour))
+            + ",\"eveningColour\":" + JsonString(CssColour(kEveningStartColour)) + "}}";
     return HandOut(std::move(json));
 }
 
@@ -199,6 +217,68 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_refresh(const char* longitude, const ch
 EMSCRIPTEN_KEEPALIVE const char* crepulo_place_label()
 {
     return HandOut(PlaceLabel(DescriptionOfShown()));
+}
+
+// The chart of the shown table as the shared scene, for the page's canvas:
+// {"frame": [left, top, right, bottom], "items": [...]} in the dialog's client
+// pixels, the items painted in order:
+// ["f", left, top, right, bottom, colour] a filled rectangle,
+// ["l", x1, y1, x2, y2, width, colour] a wide line with square ends,
+// ["t", left, top, right, bottom, text, face, height, weight, colour,
+//  horizontal, vertical] a text placed in its box (alignments 0 start,
+// 1 centre, 2 end). Colours are 0x00BBGGRR. The page shows no true twilight,
+// so the scene has no one-pixel polylines.
+EMSCRIPTEN_KEEPALIVE const char* crepulo_chart(int grid, int showMorning, int showEvening, int morningColour,
+                                               int eveningColour)
+{
+    ChartData data;
+    data.period = ChartPeriodOf(g_table.input.period);
+    data.grid = grid != 0;
+    data.showMorning = showMorning != 0;
+    data.showEvening = showEvening != 0;
+    data.morningColour = COLORREF(morningColour) & 0xFFFFFF;
+    data.eveningColour = COLORREF(eveningColour) & 0xFFFFFF;
+    data.rows = ChartRowsOf(g_table.rows);
+    for (std::size_t i = 0; i < g_table.selected.size(); ++i) {
+        if (g_table.selected[i])
+            data.selectedRows.push_back(int(i));
+    }
+    const Scene scene = BuildChartScene(data);
+    std::string json = "{\"frame\":[" + std::to_string(data.frame.left) + "," + std::to_string(data.frame.top) + ","
+                       + std::to_string(data.frame.right) + "," + std::to_string(data.frame.bottom) + "],\"items\":[";
+    bool first = true;
+    const auto numbers = [&json](std::initializer_list<long long> values) {
+        for (const long long v : values)
+            json += ',' + std::to_string(v);
+    };
+    for (const ScenePrimitive& item : scene.items) {
+        const std::string separator = first ? "" : ",";
+        if (const auto* fill = std::get_if<SceneFill>(&item)) {
+            json += separator + "[\"f\"";
+            numbers({fill->rect.left, fill->rect.top, fill->rect.right, fill->rect.bottom, fill->colour});
+        } else if (const auto* line = std::get_if<SceneLine>(&item)) {
+            json += separator + "[\"l\"";
+            numbers({line->from.x, line->from.y, line->to.x, line->to.y, line->width, line->colour});
+        } else if (const auto* text = std::get_if<SceneText>(&item)) {
+            json += separator + "[\"t\"";
+            numbers({text->box.left, text->box.top, text->box.right, text->box.bottom});
+            json += "," + JsonString(text->text) + "," + JsonString(text->font.face);
+            numbers({text->font.height, text->font.weight, text->colour, (long long)text->horizontal,
+                     (long long)text->vertical});
+        } else {
+            continue;
+        }
+        json += ']';
+        first = false;
+    }
+    return HandOut(json + "]}");
+}
+
+// Where a text `size` pixels long starts in [start, end) by the scene's
+// alignment (0 start, 1 centre, 2 end).
+EMSCRIPTEN_KEEPALIVE int crepulo_aligned_start(int start, int end, int size, int align)
+{
+    return AlignedStart(start, end, size, SceneAlign(align));
 }
 
 // Marks a row of the shown table as selected or not.

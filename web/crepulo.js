@@ -14,6 +14,8 @@ CrepuloModule().then((wasm) => {
     checkField: wasm.cwrap("crepulo_check_field", "string", ["number", "string"]),
     refresh: wasm.cwrap("crepulo_refresh", "string", ["string", "string", "string", "string", "string", "string",
       "string", "string", "string", "number", "number", "number", "number", "number", "number", "number"]),
+    chart: wasm.cwrap("crepulo_chart", "string", ["number", "number", "number", "number", "number"]),
+    alignedStart: wasm.cwrap("crepulo_aligned_start", "number", ["number", "number", "number", "number"]),
     placeLabel: wasm.cwrap("crepulo_place_label", "string", []),
     selectRow: wasm.cwrap("crepulo_select_row", null, ["number", "number"]),
     clipboardText: wasm.cwrap("crepulo_clipboard_text", "string", []),
@@ -94,12 +96,21 @@ CrepuloModule().then((wasm) => {
     tbody.replaceChildren(fragment);
     anchorRow = 0;
     $("status").textContent = "";
+    drawChart();
   }
 
   function rowIndex(tr) { return tr.sectionRowIndex; }
   function setSelected(i, on) {
     tbody.rows[i].setAttribute("aria-selected", on ? "true" : "false");
     api.selectRow(i, on ? 1 : 0);
+    chartOutdated();
+  }
+  // Selection changes come in runs: the chart is drawn once after the run.
+  let chartPending = false;
+  function chartOutdated() {
+    if (chartPending) return;
+    chartPending = true;
+    queueMicrotask(() => { chartPending = false; drawChart(); });
   }
   function clearSelection() {
     for (const tr of tbody.querySelectorAll("tr[aria-selected=true]")) setSelected(rowIndex(tr), false);
@@ -153,6 +164,88 @@ CrepuloModule().then((wasm) => {
     event.clipboardData.setData("text/plain", api.clipboardText());
     event.preventDefault();
   });
+
+  // ---- The chart: the shared scene, drawn pixel for pixel ----
+  const chart = $("chart");
+  function cssColour(colour) {
+    return `rgb(${colour & 255},${(colour >> 8) & 255},${(colour >> 16) & 255})`;
+  }
+  function colourOf(input) {
+    const rgb = parseInt(input.value.slice(1), 16);
+    return ((rgb >> 16) & 255) | (rgb & 0xff00) | ((rgb & 255) << 16);
+  }
+  // A wide line as the desktop's painter sets it without smoothing: the pixels
+  // whose centres lie in the stroke, which reaches width / 2 to both sides and
+  // beyond both end points.
+  function drawWideLine(g, [, x1, y1, x2, y2, width, colour]) {
+    const length = Math.hypot(x2 - x1, y2 - y1);
+    const ux = length ? (x2 - x1) / length : 1;
+    const uy = length ? (y2 - y1) / length : 0;
+    const half = width / 2;
+    g.fillStyle = cssColour(colour);
+    const x0 = Math.floor(Math.min(x1, x2) - width), xn = Math.ceil(Math.max(x1, x2) + width);
+    for (let y = Math.floor(Math.min(y1, y2) - width); y <= Math.max(y1, y2) + width; ++y) {
+      let runStart = null;
+      for (let x = x0; x <= xn + 1; ++x) {
+        const cx = x + 0.5 - x1, cy = y + 0.5 - y1;
+        const along = cx * ux + cy * uy, across = cy * ux - cx * uy;
+        const inside = x <= xn && along >= -half && along < length + half && across >= -half && across < half;
+        if (inside && runStart === null) runStart = x;
+        if (!inside && runStart !== null) { g.fillRect(runStart, y, x - runStart, 1); runStart = null; }
+      }
+    }
+  }
+  // A text: measured in the page's font, placed in its box by the scene's rule.
+  function drawText(g, [, left, top, right, bottom, text, face, height, weight, colour, horizontal, vertical]) {
+    g.font = `${weight} ${Math.abs(height)}px "${face}", "Liberation Sans", Arial, sans-serif`;
+    const metrics = g.measureText(text);
+    const ascent = Math.round(metrics.fontBoundingBoxAscent);
+    const width = Math.round(metrics.width);
+    const lineHeight = ascent + Math.round(metrics.fontBoundingBoxDescent);
+    const x = api.alignedStart(left, right, width, horizontal);
+    const y = api.alignedStart(top, bottom, lineHeight, vertical);
+    g.fillStyle = cssColour(colour);
+    g.textBaseline = "alphabetic";
+    g.fillText(text, x, y + ascent);
+    return { left: x, top: y, right: x + width, bottom: y + lineHeight };
+  }
+  function drawChart() {
+    const { frame, items } = JSON.parse(api.chart($("grid").checked ? 1 : 0, $("morning").checked ? 1 : 0,
+      $("evening").checked ? 1 : 0, colourOf($("morning-colour")), colourOf($("evening-colour"))));
+    const [frameLeft, frameTop, frameRight, frameBottom] = frame;
+    if (chart.width !== frameRight - frameLeft) chart.width = frameRight - frameLeft;
+    if (chart.height !== frameBottom - frameTop) chart.height = frameBottom - frameTop;
+    const g = chart.getContext("2d");
+    g.setTransform(1, 0, 0, 1, -frameLeft, -frameTop);
+    const texts = [];
+    for (const item of items) {
+      if (item[0] === "f") {
+        const [, left, top, right, bottom, colour] = item;
+        g.fillStyle = cssColour(colour);
+        g.fillRect(left, top, right - left, bottom - top);
+      } else if (item[0] === "l") {
+        drawWideLine(g, item);
+      } else if (item[0] === "t") {
+        texts.push(drawText(g, item));
+      }
+    }
+    // Where the texts went, in canvas pixels: the rest is the same on every machine.
+    chart.textRects = texts.map((r) => ({ left: r.left - frameLeft, top: r.top - frameTop,
+      right: r.right - frameLeft, bottom: r.bottom - frameTop }));
+    $("chart-summary").textContent = chartSummary();
+  }
+  // The chart's text alternative: what it shows, in words; the values are the table's.
+  function chartSummary() {
+    if (rows.length === 0) return "Grafische Darstellung: keine Zeilen.";
+    const range = (column) => {
+      const times = rows.map((row) => row[column]).sort();
+      return `${times[0]} bis ${times[times.length - 1]} Uhr`;
+    };
+    const parts = [`Grafische Darstellung von ${rows[0][0]} bis ${rows[rows.length - 1][0]}`];
+    if ($("morning").checked) parts.push(`Morgendämmerung ${range(1)}`);
+    if ($("evening").checked) parts.push(`Abenddämmerung ${range(2)}`);
+    return `${parts.join("; ")}. Die Zeiten jedes Tages stehen in der Tabellarischen Darstellung.`;
+  }
 
   // ---- Outputs ----
   function tableBytes(format) {
@@ -228,7 +321,10 @@ CrepuloModule().then((wasm) => {
       }
       months.appendChild(table);
     });
-    sheet.replaceChildren(heading, facts, months);
+    const picture = document.createElement("img");
+    picture.src = chart.toDataURL("image/png");
+    picture.alt = $("chart-summary").textContent;
+    sheet.replaceChildren(heading, facts, picture, months);
   }
 
   // ---- Start-up: the dialog's start values, today's date in UTC ----
@@ -252,6 +348,8 @@ CrepuloModule().then((wasm) => {
   for (const id of ["morning-offset", "morning-hour", "morning-minute", "evening-offset", "evening-hour", "evening-minute"]) {
     $(id).value = lists.start[id.replace(/-(\w)/, (_, c) => c.toUpperCase())];
   }
+  $("morning-colour").value = lists.start.morningColour;
+  $("evening-colour").value = lists.start.eveningColour;
   updatePeriodControls();
   updateTwilightControls();
   refresh();
@@ -265,7 +363,11 @@ CrepuloModule().then((wasm) => {
   $("day").addEventListener("change", refresh);
   $("summer").addEventListener("change", refresh);
   for (const radio of periodRadios) radio.addEventListener("change", () => { updatePeriodControls(); refresh(); });
-  for (const id of ["morning", "evening"]) $(id).addEventListener("change", updateTwilightControls);
+  for (const id of ["morning", "evening"]) {
+    $(id).addEventListener("change", () => { updateTwilightControls(); drawChart(); });
+  }
+  for (const id of ["morning-colour", "evening-colour"]) $(id).addEventListener("input", drawChart);
+  $("grid").addEventListener("change", drawChart);
   for (const input of fields) input.addEventListener("blur", () => checkField(input));
   // Enter in a field does not submit the form.
   $("inputs").addEventListener("submit", (event) => event.preventDefault());

@@ -42,10 +42,4 @@ TEST(Export, SuggestedNameDependsOnlyOnTheFirstPlace)
     EXPECT_EQ(SuggestedFileName("Österreich", "Wien", 13), "Crepulo - Land-Österreich - Stadt-Wien.txt");
 }
 
-TEST(Export, OutputNameTakesTheEndingAndNoSlash)
-{
-    EXPECT_EQ(SuggestedOutputName("Österreich", "Bruck/mur", 4, ".csv"), "Crepulo - Land-Österreich - Stadt-Bruck-mur.csv");
-    EXPECT_EQ(SuggestedOutputName("Belgien", "Antwerpen", 0, ".txt"), "Crepulo - Land-Belgien - PLZ-Antwerpen.txt");
-}
-
 } // namespace

@@ -45,6 +45,53 @@ async function tableTexts() {
   return page.$$eval("#table tbody tr", (trs) => trs.map((tr) => Array.from(tr.cells, (td) => td.textContent).join("\t\t")));
 }
 
+// The Linux chart image of a table (crepulo-cli chart), as PNG bytes.
+function chartPng(args) {
+  return execFileSync(cliPath, ["chart", ...args, "--output", "-"],
+    { env: { ...process.env, QT_QPA_PLATFORM: "offscreen" }, stdio: ["ignore", "pipe", "pipe"] });
+}
+
+// Pixels of the page's chart canvas that differ from a PNG image, outside the
+// texts (whose glyphs come from the browser's font engine). A pixel at the
+// edge of a joining line, whose centre lies on the line's outline within the
+// rounding of the desktop's rasterizer, may differ when the other image has the
+// line's colour right beside it: those are counted apart, in `edge`.
+async function chartDifferences(png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.getElementById("chart");
+    if (image.width !== canvas.width || image.height !== canvas.height) {
+      return [`size ${canvas.width} x ${canvas.height}, the image ${image.width} x ${image.height}`];
+    }
+    const reference = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    reference.drawImage(image, 0, 0);
+    const expected = reference.getImageData(0, 0, image.width, image.height).data;
+    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const inText = (x, y) => canvas.textRects.some((r) => x >= r.left - 2 && x < r.right + 2 && y >= r.top - 2 && y < r.bottom + 2);
+    const colourAt = (data, x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ? -1
+        : (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    };
+    const besides = (data, x, y, colour) => [[-1, 0], [1, 0], [0, -1], [0, 1]]
+      .some(([dx, dy]) => colourAt(data, x + dx, y + dy) === colour);
+    const differences = [];
+    let edge = 0;
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        if (inText(x, y)) continue;
+        const mine = colourAt(shown, x, y), theirs = colourAt(expected, x, y);
+        if (mine === theirs) continue;
+        if (besides(expected, x, y, mine) || besides(shown, x, y, theirs)) ++edge;
+        else differences.push(`(${x}, ${y}) ${mine.toString(16)} instead of ${theirs.toString(16)}`);
+      }
+    }
+    return { differences, edge };
+  }, png.toString("base64"));
+}
+
 function cliRows(bytes) {
   return bytes.toString("latin1").split("\r\n").slice(1, -1);
 }
@@ -98,7 +145,7 @@ test("every input has the dialog's label as its accessible name", async () => {
     ["radio", "Tag"], ["combobox", "Jahr"], ["combobox", "Monat"], ["combobox", "Tag"],
     ["checkbox", "Morgen Dämmerung"], ["textbox", "Morgen Dämmerung: Offset (min)"], ["textbox", "Nicht vor: Stunde"],
     ["textbox", "Nicht vor: Minute"], ["checkbox", "Abend Dämmerung"], ["textbox", "Abend Dämmerung: Offset (min)"],
-    ["textbox", "Nicht nach: Stunde"], ["textbox", "Nicht nach: Minute"],
+    ["textbox", "Nicht nach: Stunde"], ["textbox", "Nicht nach: Minute"], ["checkbox", "Gitter"],
     ["button", "Aktualisieren"], ["button", "Tabelle speichern"], ["grid", "Tabellarische Darstellung"],
   ];
   for (const [role, name] of named) {
@@ -295,6 +342,77 @@ test("rows chosen with the keyboard are copied as the text file's lines", async 
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const lines = cliRows(cli(["--year", "2009"])).slice(1, 4);
   assert.equal(copied, lines.map((line) => `${line}\n`).join(""));
+});
+
+test("the chart canvas has the Linux chart's pixels outside its texts", async () => {
+  const cases = [
+    { steps: async () => page.selectOption("#year", "2009"), args: ["--year", "2009"] },
+    {
+      steps: async () => {
+        await page.check("#grid");
+        await page.check("#period-month");
+        await page.selectOption("#year", "2012");
+        await page.selectOption("#month", { index: 1 });
+      },
+      args: ["--year", "2012", "--month", "2", "--grid"],
+    },
+    {
+      steps: async () => {
+        await page.selectOption("#country", { index: 3 });
+        await page.uncheck("#summer");
+        await page.uncheck("#morning");
+        await page.check("#period-day");
+        await page.selectOption("#year", "2099");
+        await page.selectOption("#month", { index: 11 });
+        await page.selectOption("#day", { index: 30 });
+      },
+      args: ["--country", "3", "--no-summer-time", "--no-morning", "--year", "2099", "--month", "12", "--day", "31"],
+    },
+    {
+      steps: async () => {
+        await page.selectOption("#year", "1900");
+        await page.fill("#morning-colour", "#ff8000");
+        await page.fill("#evening-colour", "#000000");
+      },
+      args: ["--year", "1900", "--morning-colour", "FF8000", "--evening-colour", "000000"],
+    },
+  ];
+  for (const { steps, args } of cases) {
+    await openPage();
+    await steps();
+    const { differences, edge } = await chartDifferences(chartPng(args));
+    assert.deepEqual(differences.slice(0, 5), [], `${args.join(" ")}: ${differences.length} pixels differ`);
+    assert.ok(edge <= 20, `${args.join(" ")}: ${edge} pixels at the edges of lines differ`);
+  }
+});
+
+test("selected rows mark their days in the chart, and the chart says what it shows", async () => {
+  await openPage();
+  await page.selectOption("#year", "2009");
+  const inverted = () => page.evaluate(() => {
+    const canvas = document.getElementById("chart");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let yellow = 0, magenta = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 0) ++yellow;
+      if (data[i] === 255 && data[i + 1] === 0 && data[i + 2] === 255) ++magenta;
+    }
+    return [yellow, magenta];
+  });
+  assert.deepEqual(await inverted(), [0, 0]);
+  await page.locator("#table tbody tr").nth(171).click();
+  const [yellow, magenta] = await inverted();
+  assert.ok(yellow > 0 && magenta > 0, `yellow ${yellow}, magenta ${magenta}`);
+  assert.equal(await page.getByRole("img", { name: "Grafische Darstellung", exact: true }).count(), 1);
+  assert.match(await page.textContent("#chart-summary"), /^Grafische Darstellung von 2009-01-01 bis 2009-12-31; Morgendämmerung .* Uhr; Abenddämmerung .* Uhr\./);
+});
+
+test("on a desktop the chart and the table stand side by side", async () => {
+  await openPage();
+  const chartBox = await page.locator("#chart").boundingBox();
+  const tableBox = await page.locator("#table").boundingBox();
+  assert.ok(chartBox.x + chartBox.width <= tableBox.x, "the table stands right of the chart");
+  assert.ok(tableBox.y < chartBox.y + chartBox.height, "at the same height");
 });
 
 test("a phone's 360 x 740 view needs no horizontal scrolling", async () => {
