@@ -29,6 +29,10 @@ inline constexpr int kNotAfterMinute = 59;
 inline constexpr int kFirstYear = 1900;
 inline constexpr int kLastYear = 2099;
 
+// The month list's entries, January first.
+inline constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
+                                                "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+
 // The year shown at start-up for the current year `year`.
 constexpr int StartYear(int year)
 {

@@ -20,9 +20,6 @@
 
 namespace {
 
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
-                                     "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-
 const TableMenuEntry kTableMenu[] = {
     {TableCommand::Copy, "m_actionCopy", "&Kopieren", "Ctrl+C", false},
     {TableCommand::Print, "m_actionPrint", "&Drucken...", "Ctrl+P", false},
@@ -321,7 +318,7 @@ Effects DialogModel::Start(const UtcDate& today)
     for (int year = startup::kFirstYear; year <= startup::kLastYear; ++year)
         m_state.year.entries.push_back(std::to_string(year));
     m_state.year.selected = startup::StartYear(today.year) - startup::kFirstYear;
-    m_state.month.entries.assign(std::begin(kMonthNames), std::end(kMonthNames));
+    m_state.month.entries.assign(std::begin(startup::kMonthNames), std::end(startup::kMonthNames));
     m_state.month.selected = std::clamp(today.month, 1, 12) - 1;
     FillDayList(m_state.year.selected + startup::kFirstYear, m_state.month.selected + 1);
     // 29 February of a leap year clamped to a common year shows the 28th.

@@ -1,6 +1,7 @@
 #include "schedule/NumberText.h"
 
 #include "core/TwilightCalc.h"
+#include "schedule/DecimalChars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -93,18 +94,17 @@ std::optional<NumberRead<int>> ReadInteger(std::string_view text)
 std::optional<NumberRead<float>> ReadFloat(std::string_view text)
 {
     const std::size_t sign = SignLength(text);
-    const char* first = text.data() + sign;
-    const char* last = text.data() + text.size();
-    // from_chars would read a minus after the sign as a second one.
-    if (first == last || *first == '-')
+    const std::string_view number = text.substr(sign);
+    // The decimal reader would take a minus after the sign as a second one.
+    if (number.empty() || number[0] == '-')
         return std::nullopt;
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (end == first)
+    const auto read = ReadDecimalFloat(number, DecimalForm::General);
+    if (!read)
         return std::nullopt;
-    if (ec == std::errc::result_out_of_range)
-        value = ReachesOne(std::string_view(first, std::size_t(end - first))) ? HUGE_VALF : 0.0f;
-    return NumberRead<float>{sign == 1 && text[0] == '-' ? -value : value, std::size_t(end - text.data())};
+    float value = read->value;
+    if (read->outOfRange)
+        value = ReachesOne(number.substr(0, read->length)) ? HUGE_VALF : 0.0f;
+    return NumberRead<float>{sign == 1 && text[0] == '-' ? -value : value, sign + read->length};
 }
 
 int LeadingInteger(std::string_view text)
@@ -205,19 +205,13 @@ double TypedDegrees(std::string_view text, int wholeDegrees)
         return wholeDegrees;
     if (rest.front() == '+')
         rest.remove_prefix(1);
-    double value = 0.0;
-    const auto [next, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || !std::isfinite(value) || std::trunc(value) != double(wholeDegrees))
+    const auto read = ReadDecimalDouble(rest, DecimalForm::Fixed);
+    if (!read || read->outOfRange || !std::isfinite(read->value) || std::trunc(read->value) != double(wholeDegrees))
         return wholeDegrees;
-    return value;
+    return read->value;
 }
 
 std::string FormatThreeDecimals(double v)
 {
-    // The longest double in fixed notation has 309 digits before the point.
-    char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
-    if (ec != std::errc())
-        return "0.000";
-    return std::string(text, end);
+    return WriteThreeDecimals(v);
 }

@@ -39,6 +39,12 @@ for path in usr/bin/crepulo usr/bin/crepulo-cli usr/libexec/crepulo/crepulo-cli-
     [ -e "$root/$path" ] || fail "the package lacks /$path"
 done
 
+# The browser page, when scripts/web-check.sh has put it into the build folder.
+if [ -f "$build/crepulo.html" ]; then
+    cmp -s "$build/crepulo.html" "$root/usr/share/crepulo/crepulo.html" \
+        || fail "the package lacks /usr/share/crepulo/crepulo.html as built"
+fi
+
 [ "$("$root/usr/bin/crepulo" --version)" = "crepulo 1.0" ] || fail "crepulo --version"
 [ "$("$root/usr/bin/crepulo-cli" --version)" = "crepulo-cli 1.0" ] || fail "crepulo-cli --version"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: a normal build in build/ with its
-# tests, the Debian package check, the Windows cross build with its tests
+# tests, the browser page in headless Chromium, the Debian package check, the Windows cross build with its tests
 # under Wine, a build with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ with its tests, and 30 seconds of fuzzing.
 #
@@ -8,7 +8,7 @@
 # side by side, so that Wine, the package tools and the fuzzer, which mostly
 # wait or use one core, run beside the tests and the sanitizer build:
 #   lane 1: the normal build's tests, the sanitizer build and its tests
-#   lane 2: package check, Windows stage (and its self-test), fuzzing
+#   lane 2: browser page, package check, Windows stage (and its self-test), fuzzing
 # Only lane 2 builds anything in build/ (a package, the Linux crepulo-cli
 # when it is out of date); lane 1 only runs what is there. Each stage writes
 # its output to build-logs/STAGE.log, printed whole when the stage ends; a
@@ -123,12 +123,17 @@ windows_stage() {
 
 fuzzing() { scripts/fuzz.sh 30; }
 
+# The browser page (build-web/): emscripten build, tests in Chromium; the page
+# is put into build/ for the package, so this stage runs before the package check.
+web_check() { scripts/web-check.sh; }
+
 lane1() {
     run_stage tests "Tests of the normal build (build/)" normal_tests || return 1
     run_stage sanitizer "AddressSanitizer + UndefinedBehaviorSanitizer build and its tests (build-asan/)" \
         sanitizer_build
 }
 lane2() {
+    run_stage web "Browser page: emscripten build, tests in headless Chromium (build-web/)" web_check || return 1
     run_stage package "Debian package: build, unpack into a temporary root, run the installed programs" \
         package_check || return 1
     run_stage windows "Windows cross build, tests under Wine, tables against the Linux build (build-windows/)" \
@@ -149,7 +154,7 @@ lane2 &
 lane2_pid=$!
 failed=""
 wait "$lane1_pid" || failed+=" tests/sanitizer"
-wait "$lane2_pid" || failed+=" package/Windows/fuzzing"
+wait "$lane2_pid" || failed+=" browser/package/Windows/fuzzing"
 if [ -n "$failed" ]; then
     echo "== FAILED after $SECONDS s:$failed (logs in build-logs/)" >&2
     exit 1

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Browser check: builds crepulo.html (the shared libraries compiled to
+# WebAssembly with Debian's emscripten, one self-contained page) into
+# build-web/, copies it into the Linux build folder for the Debian package,
+# and tests it in Debian's Chromium, headless and offline, against the Linux
+# build's crepulo-cli (node's test runner driving Chromium with playwright-core
+# from the npm registry; no browser is downloaded).
+#   scripts/web-check.sh
+# Installs what it needs when it is missing (as root): the Debian packages
+# emscripten, node-acorn and chromium (and nodejs with npm where no node is
+# installed), and web/node_modules from web/package-lock.json.
+# CREPULO_LINUX_BUILD names the Linux build folder (default build/); it is made
+# with scripts/setup.sh when it holds no crepulo-cli yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build_dir=build-web
+linux_build=${CREPULO_LINUX_BUILD:-build}
+
+# --- Packages -------------------------------------------------------------
+packages=(emscripten node-acorn chromium)
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "== Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || echo "note: apt-get update failed"
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# emscripten's JavaScript optimiser finds Debian's acorn here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# npm writes node_modules/.package-lock.json at every install: older than the
+# committed lock file means the lock file changed since.
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    echo "== npm ci (web/)"
+    (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+
+# --- Builds ---------------------------------------------------------------
+echo "== Linux crepulo-cli ($linux_build/)"
+if [ -x "$linux_build/cli/crepulo-cli" ]; then
+    cmake --build "$linux_build" -j2 --target crepulo-cli
+else
+    scripts/setup.sh "$linux_build"
+fi
+
+echo "== Browser page: build ($build_dir/)"
+emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCREPULO_WITH_QT=OFF \
+    -DCREPULO_WITH_SKY=OFF -DCREPULO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build_dir" -j2
+page=$root/$build_dir/crepulo.html
+echo "crepulo.html: $(stat -c %s "$page") bytes"
+# The Debian package installs the page when the Linux build folder holds it.
+cp "$page" "$linux_build/crepulo.html"
+
+# --- Tests in Chromium ----------------------------------------------------
+echo "== Tests in Chromium ($(/usr/bin/chromium --version 2>/dev/null || echo chromium))"
+cd web
+CREPULO_PAGE=$page CREPULO_CLI=$root/$linux_build/cli/crepulo-cli node --test --test-reporter=spec tests/
