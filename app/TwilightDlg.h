@@ -12,7 +12,7 @@
 #include "chart/ChartPainter.h"
 #include "chart/ChartTypes.h"
 #include "schedule/FieldRules.h"
-#include "schedule/Formats.h"
+#include "schedule/TableDescription.h"
 #include "schedule/Schedule.h"
 
 #include <QDialog>

@@ -8,7 +8,7 @@
 // file (QPdfWriter) or a printer (QPrinter).
 
 #include "chart/ChartPainter.h"
-#include "schedule/Formats.h"
+#include "schedule/TableDescription.h"
 
 #include <QColor>
 #include <QDate>

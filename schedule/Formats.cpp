@@ -1,90 +1,11 @@
 #include "schedule/Formats.h"
 
-#include "locations/Locations.h"
 #include "schedule/Export.h"
-#include "schedule/FieldRules.h"
+#include "schedule/Utf8Text.h"
 
 #include <cstdio>
 
 namespace {
-
-// ---- UTF-8 -------------------------------------------------------------
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point at text[i...] and its length in bytes; a malformed or cut-off
-// sequence gives U+FFFD for its first byte alone.
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    char32_t c = 0;
-    std::size_t n = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        n = 2;
-        c = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3;
-        c = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4;
-        c = lead & 0x07;
-        minimum = 0x10000;
-    }
-    length = 1;
-    if (n == 0 || i + n > text.size())
-        return kReplacement;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms, UTF-16 surrogates and values beyond Unicode are no characters.
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return kReplacement;
-    length = n;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Calls `emit` with every code point of `text`, malformed bytes as U+FFFD.
-template <class Emit>
-void ForEachCodePoint(std::string_view text, Emit emit)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        emit(DecodeAt(text, i, length));
-        i += length;
-    }
-}
-
-// ---- small texts -------------------------------------------------------
 
 // "UTC+1", "UTC-3", "UTC+0".
 std::string ZoneName(int hours)
@@ -108,52 +29,6 @@ std::chrono::sys_time<std::chrono::minutes> ToUtc(int timeZone, bool summerHour,
     const int offsetMinutes = timeZone * 60 + (summerHour ? 60 : 0);
     return sys_days{localDay} + minutes{time.hour * 60 + time.minute} - minutes{offsetMinutes};
 }
-
-} // namespace
-
-// ---- JSON ----------------------------------------------------------------
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    ForEachCodePoint(text, [&](char32_t c) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-                out += escaped;
-            } else {
-                AppendUtf8(out, c);
-            }
-        }
-    });
-    out += '"';
-    return out;
-}
-
-namespace {
 
 const char* PeriodName(Period period)
 {
@@ -203,7 +78,7 @@ void AppendIcsLine(std::string& out, std::string_view line)
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t length = 1;
-        DecodeAt(line, i, length);  // lines are valid UTF-8 here; this only finds the sequence's end
+        DecodeUtf8At(line, i, length);  // lines are valid UTF-8 here; this only finds the sequence's end
         if (lineOctets + length > kMaxOctets) {
             out += "\r\n ";
             lineOctets = 1;
@@ -238,40 +113,6 @@ std::string UidPlace(const ScheduleInput& input)
 }
 
 } // namespace
-
-TableDescription DescribeTable(const ScheduleInput& input, std::string longitudeText, std::string latitudeText,
-                               std::string timeZoneText, std::optional<PlaceChoice> chosen)
-{
-    TableDescription d;
-    d.input = input;
-    if (chosen) {
-        const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(chosen->country, chosen->position));
-        const std::optional<float> lon = LeadingFloat(longitudeText);
-        const std::optional<float> lat = LeadingFloat(latitudeText);
-        if (lon && lat && *lon == float(place.longitude) && *lat == float(place.latitude)
-            && LeadingInteger(timeZoneText) == place.timeZone)
-            d.gazetteer = GazetteerPlace{CountryName(chosen->country),
-                                         PlaceName(PlaceRow(chosen->country, chosen->position))};
-    }
-    d.longitudeText = std::move(longitudeText);
-    d.latitudeText = std::move(latitudeText);
-    d.timeZoneText = std::move(timeZoneText);
-    return d;
-}
-
-PlaceFieldTexts FieldTextsOfPlace(const PlaceChoice& choice)
-{
-    const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(choice.country, choice.position));
-    return PlaceFieldTexts{FormatThreeDecimals(place.longitude), FormatThreeDecimals(place.latitude),
-                           std::to_string(place.timeZone)};
-}
-
-std::string PlaceLabel(const TableDescription& description)
-{
-    if (description.gazetteer)
-        return description.gazetteer->country + ", " + description.gazetteer->place;
-    return "Länge " + description.longitudeText + ", Breite " + description.latitudeText;
-}
 
 const std::vector<TableFormatInfo>& TableFormats()
 {

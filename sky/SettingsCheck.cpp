@@ -1,6 +1,6 @@
 #include "sky/SettingsCheck.h"
 
-#include "schedule/Formats.h"
+#include "schedule/Utf8Text.h"
 #include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 

@@ -1,4 +1,4 @@
-#include "schedule/Formats.h"
+#include "schedule/Utf8Text.h"
 #include "schedule/NumberText.h"
 #include "sky/Comparison.h"
 #include "sky/TextFormat.h"
