@@ -139,9 +139,12 @@ class SunTrack
 public:
     static constexpr long kSampleDays = 4;
 
-    // Samples for the moments from `firstMjd` to `lastMjd` (0h UT).
+    // Samples for the moments from `firstMjd` to `lastMjd` (0h UT). They lie
+    // on a grid fixed to MJD 0, not to the span: a moment is interpolated from
+    // the same samples whatever period it belongs to, so a date's twilight is
+    // the same in a day, a month and a year.
     SunTrack(long firstMjd, long lastMjd)
-        : m_firstMjd(firstMjd - 2 * kSampleDays),
+        : m_firstMjd(FloorToGrid(firstMjd - 2 * kSampleDays)),
           m_samples(std::size_t((lastMjd - m_firstMjd + kSampleDays - 1) / kSampleDays + 3))
     {
     }
@@ -185,6 +188,11 @@ public:
     }
 
 private:
+    static long FloorToGrid(long mjd)
+    {
+        const long remainder = mjd % kSampleDays;
+        return mjd - (remainder < 0 ? remainder + kSampleDays : remainder);
+    }
 
     const SunSample& Sample(long index)
     {

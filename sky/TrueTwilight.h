@@ -36,8 +36,9 @@ struct TrueTwilight
 
 // The true twilight of each date, in the order given. Dates 1900-01-01 to
 // 2099-12-31; latitudes beyond +-89.9 degrees are held there. The sun's
-// position is computed every four days of the span the dates cover and
-// interpolated; a year of dates takes a few milliseconds.
+// position is computed every four days (on a grid fixed in time, so a date
+// gives the same times in any list of dates) and interpolated; a year of
+// dates takes a few milliseconds.
 std::vector<TrueTwilight> ComputeTrueTwilight(const TruePlace& place, const std::vector<TableDate>& dates);
 
 // The same for several places at once, one list per place: the sun's
