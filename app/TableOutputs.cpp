@@ -141,6 +141,7 @@ void ExportTable(const ShownTable& table, Prompts& prompts)
 
 void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)
 {
-    const QString text = QString::fromStdString(FindingsText(CheckSettings(table.sky))).trimmed();
+    const std::optional<std::string> refusal = TrueTwilightRefusal(table.sky.latitude);
+    const QString text = QString::fromStdString(refusal ? *refusal : FindingsText(CheckSettings(table.sky))).trimmed();
     prompts.ShowMessage(text, QString::fromUtf8(kSettingsCheckCaption), MessageKind::Information);
 }

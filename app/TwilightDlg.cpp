@@ -726,6 +726,11 @@ void CTwilightDlg::OnCheckSettings()
 
 void CTwilightDlg::OnCompareWithTrueTwilight()
 {
+    if (const std::optional<std::string> refusal = TrueTwilightRefusal(TableAsShown().sky.latitude)) {
+        m_prompts->ShowMessage(QString::fromStdString(*refusal), QStringLiteral("Vergleich mit der wahren Dämmerung"),
+                               MessageKind::Information);
+        return;
+    }
     if (!m_compareDlg)
         m_compareDlg = new CCompareDlg(this);
     UpdateComparison();

@@ -173,4 +173,22 @@ TEST(TrueTwilight, PolesGiveNoTwilightAtTheSolstices)
     }
 }
 
+// At 89.95 and 90 degrees the times of 89.9 were given for the typed
+// latitude; now no place beyond the limit gets a time of another place.
+TEST(TrueTwilight, PolesBeyondTheLimitGetNoTimeOfAnotherPlace)
+{
+    const std::vector<TableDate> days = {{2024, 3, 5}, {2024, 9, 25}, {2024, 12, 21}};
+    for (const double latitude : {89.95, 90.0, -89.999, -90.0}) {
+        EXPECT_FALSE(TrueTwilightComputable(latitude));
+        ASSERT_TRUE(TrueTwilightRefusal(latitude).has_value());
+        for (const TrueTwilight& t : ComputeTrueTwilight(TruePlace{0.0, latitude, 0, false}, days))
+            EXPECT_FALSE(t.morning || t.evening) << latitude;
+    }
+    EXPECT_TRUE(TrueTwilightComputable(89.9));
+    EXPECT_FALSE(TrueTwilightRefusal(-89.9).has_value());
+    // 89.9 itself still has its crossing on 2024-03-05 (sun near the horizon).
+    const TrueTwilight at899 = ComputeTrueTwilight(TruePlace{0.0, 89.9, 0, false}, {days[0]}).front();
+    EXPECT_TRUE(at899.morning || at899.evening);
+}
+
 } // namespace
