@@ -1,6 +1,7 @@
 #include "schedule/Formats.h"
 
 #include "schedule/Export.h"
+#include "schedule/JsonText.h"
 #include "schedule/Utf8Text.h"
 
 #include <cstdio>
@@ -140,43 +141,52 @@ std::string CsvBytes(const std::vector<ScheduleRow>& rows)
 std::string JsonBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows)
 {
     const ScheduleInput& in = description.input;
-    std::string out = "{\n";
-    out += "  \"format\": \"crepulo-table\",\n";
-    out += "  \"version\": 1,\n";
-    out += "  \"inputs\": {\n";
-    if (description.gazetteer)
-        out += "    \"place\": {\"country\": " + JsonString(description.gazetteer->country)
-               + ", \"name\": " + JsonString(description.gazetteer->place) + "},\n";
-    else
-        out += "    \"place\": null,\n";
-    out += "    \"longitude\": {\"given\": " + JsonString(description.longitudeText)
-           + ", \"degrees\": " + std::to_string(in.longitude) + "},\n";
-    out += "    \"latitude\": {\"given\": " + JsonString(description.latitudeText)
-           + ", \"degrees\": " + std::to_string(in.latitude) + "},\n";
-    out += "    \"timeZone\": {\"given\": " + JsonString(description.timeZoneText)
-           + ", \"hours\": " + std::to_string(in.timeZone) + "},\n";
-    out += std::string("    \"summerTime\": ") + (in.summerTime ? "true" : "false") + ",\n";
-    out += "    \"morningOffsetMinutes\": " + std::to_string(in.morningOffsetMinutes) + ",\n";
-    out += "    \"notBefore\": " + JsonString(FormatTime(in.notBefore)) + ",\n";
-    out += "    \"eveningOffsetMinutes\": " + std::to_string(in.eveningOffsetMinutes) + ",\n";
-    out += "    \"notAfter\": " + JsonString(FormatTime(in.notAfter)) + ",\n";
-    out += std::string("    \"period\": \"") + PeriodName(in.period) + "\",\n";
-    out += "    \"year\": " + std::to_string(in.year);
-    if (in.period == Period::Month || in.period == Period::Day)
-        out += ",\n    \"month\": " + std::to_string(in.month);
-    if (in.period == Period::Day)
-        out += ",\n    \"day\": " + std::to_string(in.day);
-    out += "\n  },\n";
-    out += "  \"rows\": [";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowTexts texts = TextsOf(rows[i]);
-        out += i == 0 ? "\n" : ",\n";
-        out += "    {\"date\": " + JsonString(texts.date) + ", \"morning\": " + JsonString(texts.morning)
-               + ", \"evening\": " + JsonString(texts.evening) + "}";
+    JsonDocument inputs = JsonDocument::object();
+    if (description.gazetteer) {
+        JsonDocument place = JsonDocument::object();
+        place["country"] = description.gazetteer->country;
+        place["name"] = description.gazetteer->place;
+        inputs["place"] = std::move(place);
+    } else {
+        inputs["place"] = nullptr;
     }
-    out += rows.empty() ? "]\n" : "\n  ]\n";
-    out += "}\n";
-    return out;
+    auto given = [](const std::string& text, const char* key, int value) {
+        JsonDocument field = JsonDocument::object();
+        field["given"] = text;
+        field[key] = value;
+        return field;
+    };
+    inputs["longitude"] = given(description.longitudeText, "degrees", in.longitude);
+    inputs["latitude"] = given(description.latitudeText, "degrees", in.latitude);
+    inputs["timeZone"] = given(description.timeZoneText, "hours", in.timeZone);
+    inputs["summerTime"] = in.summerTime;
+    inputs["morningOffsetMinutes"] = in.morningOffsetMinutes;
+    inputs["notBefore"] = FormatTime(in.notBefore);
+    inputs["eveningOffsetMinutes"] = in.eveningOffsetMinutes;
+    inputs["notAfter"] = FormatTime(in.notAfter);
+    inputs["period"] = PeriodName(in.period);
+    inputs["year"] = in.year;
+    if (in.period == Period::Month || in.period == Period::Day)
+        inputs["month"] = in.month;
+    if (in.period == Period::Day)
+        inputs["day"] = in.day;
+
+    JsonDocument rowList = JsonDocument::array();
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        JsonDocument entry = JsonDocument::object();
+        entry["date"] = texts.date;
+        entry["morning"] = texts.morning;
+        entry["evening"] = texts.evening;
+        rowList.push_back(std::move(entry));
+    }
+
+    JsonDocument document = JsonDocument::object();
+    document["format"] = "crepulo-table";
+    document["version"] = 1;
+    document["inputs"] = std::move(inputs);
+    document["rows"] = std::move(rowList);
+    return JsonText(document);
 }
 
 std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time)

@@ -1,7 +1,5 @@
 #include "schedule/Utf8Text.h"
 
-#include <cstdio>
-
 char32_t DecodeUtf8At(std::string_view text, std::size_t i, std::size_t& length)
 {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -58,44 +56,4 @@ void AppendUtf8(std::string& out, char32_t c)
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
-}
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    ForEachCodePoint(text, [&](char32_t c) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-                out += escaped;
-            } else {
-                AppendUtf8(out, c);
-            }
-        }
-    });
-    out += '"';
-    return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // UTF-8 read and written code point by code point, for the formats that
-// escape text their own way (JSON strings, iCalendar TEXT values). A malformed
+// escape text their own way (iCalendar TEXT values). A malformed
 // or cut-off sequence reads as U+FFFD for its first byte alone.
 
 #include <cstddef>
@@ -26,7 +26,3 @@ void ForEachCodePoint(std::string_view text, Emit emit)
         i += length;
     }
 }
-
-// A JSON string literal: quoted, with '"', '\\' and control characters
-// escaped; UTF-8 passes unchanged and malformed bytes become U+FFFD.
-std::string JsonString(std::string_view text);

@@ -1,6 +1,6 @@
 #include "sky/Comparison.h"
 
-#include "schedule/Utf8Text.h"
+#include "schedule/JsonText.h"
 #include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
@@ -65,22 +65,32 @@ std::string SummaryLine(const char* name, const DifferenceSummary& s)
     return std::string("  ") + name + SummaryText(s) + "\n";
 }
 
-std::string JsonTime(std::optional<int> seconds)
+JsonDocument JsonTime(std::optional<int> seconds)
 {
-    return seconds ? JsonString(sky::FormatClockSeconds(*seconds)) : "null";
+    return seconds ? JsonDocument(sky::FormatClockSeconds(*seconds)) : JsonDocument(nullptr);
 }
 
-std::string JsonTenths(std::optional<int> tenths)
+// Tenths of a minute as a JSON number with one decimal (-7.0, 1.2): the
+// shortest text of the double tenths / 10 is that decimal.
+JsonDocument JsonMinutes(int tenths)
 {
-    return tenths ? sky::FormatTenths(*tenths) : "null";
+    return JsonDocument(double(tenths) / 10.0);
 }
 
-std::string JsonSummary(const DifferenceSummary& s)
+JsonDocument JsonTenths(std::optional<int> tenths)
+{
+    return tenths ? JsonMinutes(*tenths) : JsonDocument(nullptr);
+}
+
+JsonDocument JsonSummary(const DifferenceSummary& s)
 {
     const bool any = s.days > 0;
-    return "{\"days\": " + std::to_string(s.days) + ", \"smallest\": " + (any ? sky::FormatTenths(s.smallestTenths) : "null")
-           + ", \"largest\": " + (any ? sky::FormatTenths(s.largestTenths) : "null")
-           + ", \"mean\": " + (any ? sky::FormatTenths(s.meanTenths) : "null") + "}";
+    JsonDocument summary = JsonDocument::object();
+    summary["days"] = s.days;
+    summary["smallest"] = any ? JsonMinutes(s.smallestTenths) : JsonDocument(nullptr);
+    summary["largest"] = any ? JsonMinutes(s.largestTenths) : JsonDocument(nullptr);
+    summary["mean"] = any ? JsonMinutes(s.meanTenths) : JsonDocument(nullptr);
+    return summary;
 }
 
 } // namespace
@@ -187,20 +197,25 @@ std::string ComparisonText(const Comparison& c)
 
 std::string ComparisonJson(const Comparison& c)
 {
-    std::string json = "{\n  \"rows\": [";
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-        const ComparisonRow& r = c.rows[i];
-        json += i == 0 ? "\n" : ",\n";
-        json += "    {\"date\": " + JsonString(FormatDate(r.date)) + ", \"morning\": " + JsonString(FormatTime(r.morning))
-                + ", \"trueMorning\": " + JsonTime(r.trueMorningSeconds)
-                + ", \"morningDifference\": " + JsonTenths(r.morningDifferenceTenths)
-                + ", \"evening\": " + JsonString(FormatTime(r.evening)) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
-                + ", \"eveningDifference\": " + JsonTenths(r.eveningDifferenceTenths) + "}";
+    JsonDocument rows = JsonDocument::array();
+    for (const ComparisonRow& r : c.rows) {
+        JsonDocument entry = JsonDocument::object();
+        entry["date"] = FormatDate(r.date);
+        entry["morning"] = FormatTime(r.morning);
+        entry["trueMorning"] = JsonTime(r.trueMorningSeconds);
+        entry["morningDifference"] = JsonTenths(r.morningDifferenceTenths);
+        entry["evening"] = FormatTime(r.evening);
+        entry["trueEvening"] = JsonTime(r.trueEveningSeconds);
+        entry["eveningDifference"] = JsonTenths(r.eveningDifferenceTenths);
+        rows.push_back(std::move(entry));
     }
-    json += c.rows.empty() ? "],\n" : "\n  ],\n";
-    json += "  \"summary\": {\n    \"morning\": " + JsonSummary(c.morning) + ",\n    \"evening\": "
-            + JsonSummary(c.evening) + "\n  }\n}\n";
-    return json;
+    JsonDocument summary = JsonDocument::object();
+    summary["morning"] = JsonSummary(c.morning);
+    summary["evening"] = JsonSummary(c.evening);
+    JsonDocument document = JsonDocument::object();
+    document["rows"] = std::move(rows);
+    document["summary"] = std::move(summary);
+    return JsonText(document);
 }
 
 std::string ComparisonCsv(const Comparison& c)

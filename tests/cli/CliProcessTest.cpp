@@ -614,7 +614,7 @@ TEST(CliCheck, FindsNothingForTheStartUpInputs)
     const CliRun byDefault = RunCli({"check"});
     EXPECT_EQ(byDefault.exitCode, 0);
     EXPECT_EQ(byDefault.out, "Keine Auffälligkeiten: die Einstellungen passen zum Zeitraum.\n");
-    EXPECT_EQ(RunCli({"check", "--format", "json"}).out, "{\"findings\": []}\n");
+    EXPECT_EQ(RunCli({"check", "--format", "json"}).out, "{\n  \"findings\": []\n}\n");
 }
 
 TEST(CliCheck, FindsWhatTheOptionsSay)

@@ -248,10 +248,22 @@ TEST(Json, DayFixture)
               "  \"format\": \"crepulo-table\",\n"
               "  \"version\": 1,\n"
               "  \"inputs\": {\n"
-              "    \"place\": {\"country\": \"Deutschland\", \"name\": \"PLZ=46\"},\n"
-              "    \"longitude\": {\"given\": \"6.000\", \"degrees\": 6},\n"
-              "    \"latitude\": {\"given\": \"51.000\", \"degrees\": 51},\n"
-              "    \"timeZone\": {\"given\": \"1\", \"hours\": 1},\n"
+              "    \"place\": {\n"
+              "      \"country\": \"Deutschland\",\n"
+              "      \"name\": \"PLZ=46\"\n"
+              "    },\n"
+              "    \"longitude\": {\n"
+              "      \"given\": \"6.000\",\n"
+              "      \"degrees\": 6\n"
+              "    },\n"
+              "    \"latitude\": {\n"
+              "      \"given\": \"51.000\",\n"
+              "      \"degrees\": 51\n"
+              "    },\n"
+              "    \"timeZone\": {\n"
+              "      \"given\": \"1\",\n"
+              "      \"hours\": 1\n"
+              "    },\n"
               "    \"summerTime\": true,\n"
               "    \"morningOffsetMinutes\": -15,\n"
               "    \"notBefore\": \"06:30\",\n"
@@ -263,7 +275,11 @@ TEST(Json, DayFixture)
               "    \"day\": 21\n"
               "  },\n"
               "  \"rows\": [\n"
-              "    {\"date\": \"2009-06-21\", \"morning\": \"06:30\", \"evening\": \"21:00\"}\n"
+              "    {\n"
+              "      \"date\": \"2009-06-21\",\n"
+              "      \"morning\": \"06:30\",\n"
+              "      \"evening\": \"21:00\"\n"
+              "    }\n"
               "  ]\n"
               "}\n");
 }
@@ -274,10 +290,9 @@ TEST(Json, StringsAreEscapedAndMalformedBytesReplaced)
     input.period = Period::Year;
     const TableDescription d = DescribeTable(input, "6,5 \"Ost\"\\", "51\t\x01", "\xFF" "1\xC3", std::nullopt);
     const std::string json = JsonBytes(d, {});
-    EXPECT_NE(json.find("\"longitude\": {\"given\": \"6,5 \\\"Ost\\\"\\\\\", \"degrees\": 6}"), std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"latitude\": {\"given\": \"51\\t\\u0001\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"timeZone\": {\"given\": \"\xEF\xBF\xBD" "1\xEF\xBF\xBD\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"6,5 \\\"Ost\\\"\\\\\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"51\\t\\u0001\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"\xEF\xBF\xBD" "1\xEF\xBF\xBD\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"place\": null"), std::string::npos);
     EXPECT_NE(json.find("\"rows\": []"), std::string::npos);
     EXPECT_EQ(json.find("\"month\""), std::string::npos);

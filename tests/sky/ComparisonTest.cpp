@@ -1,4 +1,3 @@
-#include "schedule/Utf8Text.h"
 #include "schedule/NumberText.h"
 #include "sky/Comparison.h"
 #include "sky/TextFormat.h"
@@ -226,12 +225,6 @@ TEST(TextFormat, ClockSecondsWrapIntoTheirOwnDay)
     EXPECT_EQ(sky::DayShift(-86401), -2);
     EXPECT_EQ(sky::DayShift(86400), 1);
     EXPECT_EQ(sky::DayShift(86399), 0);
-}
-
-TEST(TextFormat, JsonStringsRoundTripThroughAParser)
-{
-    const std::string text = "„Nicht vor“ \"06:30\" \\ tab\tline\nbell\x07";
-    EXPECT_EQ(nlohmann::json::parse(JsonString(text)).get<std::string>(), text);
 }
 
 // A German process locale (the desktop program sets the user's) uses the
