@@ -126,14 +126,35 @@ const std::vector<TableFormatInfo>& TableFormats()
     return formats;
 }
 
-std::string CsvBytes(const std::vector<ScheduleRow>& rows)
+namespace {
+
+// The two moments of a row as IsoText, empty where a time has none.
+std::pair<std::string, std::string> RowInstants(const ScheduleInput& input, const ScheduleRow& row)
 {
-    // A row's texts hold no comma, quote or line break: no field needs quotes.
-    std::string out = "date,morning,evening\r\n";
-    out.reserve(out.size() + rows.size() * 24);
+    auto text = [&](ClockTime time) {
+        const std::optional<TableInstant> instant = InstantOf(input, row.date, time);
+        return instant ? IsoText(*instant) : std::string();
+    };
+    return {text(row.morning), text(row.evening)};
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+std::string CsvBytes(const ScheduleInput& input, const std::vector<ScheduleRow>& rows)
+{
+    std::string out = "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n";
+    out.reserve(out.size() + rows.size() * 90);
     for (const ScheduleRow& row : rows) {
         const RowTexts texts = TextsOf(row);
-        out += texts.date + "," + texts.morning + "," + texts.evening + "\r\n";
+        const auto [morningInstant, eveningInstant] = RowInstants(input, row);
+        out += texts.date + "," + texts.morning + "," + texts.evening + "," + morningInstant + "," + eveningInstant
+               + "," + BoolText(row.kind == TwilightDayKind::NoDarkness) + "," + BoolText(row.morningClamped) + ","
+               + BoolText(row.eveningClamped) + "\r\n";
     }
     return out;
 }
@@ -178,28 +199,44 @@ std::string JsonBytes(const TableDescription& description, const std::vector<Sch
         entry["date"] = texts.date;
         entry["morning"] = texts.morning;
         entry["evening"] = texts.evening;
+        const auto [morningInstant, eveningInstant] = RowInstants(in, row);
+        entry["morningInstant"] = morningInstant.empty() ? JsonDocument(nullptr) : JsonDocument(morningInstant);
+        entry["eveningInstant"] = eveningInstant.empty() ? JsonDocument(nullptr) : JsonDocument(eveningInstant);
+        entry["noDarkness"] = row.kind == TwilightDayKind::NoDarkness;
+        entry["morningClamped"] = row.morningClamped;
+        entry["eveningClamped"] = row.eveningClamped;
         rowList.push_back(std::move(entry));
     }
 
     JsonDocument document = JsonDocument::object();
     document["format"] = "crepulo-table";
-    document["version"] = 1;
+    document["version"] = 2;
     document["inputs"] = std::move(inputs);
     document["rows"] = std::move(rowList);
     return JsonText(document);
 }
 
-std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time)
+std::optional<TableInstant> InstantOf(const ScheduleInput& input, const TableDate& date, ClockTime time)
 {
-    using namespace std::chrono;
     if (!IsCalendarDate(date) || !IsClockTime(time))
         return std::nullopt;
-    const sys_time<minutes> utc = ToUtc(input.timeZone, SummerHourApplies(input, date), date, time);
-    const sys_days utcDay = floor<days>(utc);
-    const year_month_day ymd{utcDay};
-    const int minuteOfDay = int((utc - utcDay).count());
-    return UtcMinute{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), minuteOfDay / 60,
-                     minuteOfDay % 60};
+    const bool summer = SummerHourApplies(input, date);
+    return TableInstant{ToUtc(input.timeZone, summer, date, time), input.timeZone * 60 + (summer ? 60 : 0)};
+}
+
+std::string IsoText(const TableInstant& instant)
+{
+    using namespace std::chrono;
+    const sys_time<minutes> local = instant.utc + minutes{instant.offsetMinutes};
+    const sys_days day = floor<days>(local);
+    const year_month_day ymd{day};
+    const int minuteOfDay = int((local - day).count());
+    const int offset = instant.offsetMinutes < 0 ? -instant.offsetMinutes : instant.offsetMinutes;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:00%c%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), minuteOfDay / 60, minuteOfDay % 60, instant.offsetMinutes < 0 ? '-' : '+',
+                  offset / 60, offset % 60);
+    return text;
 }
 
 std::optional<std::string> IcsBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows,
@@ -238,12 +275,13 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
         const std::string zone = ZoneName(in.timeZone + (summer ? 1 : 0)) + (summer ? " (Sommerzeit)" : "");
         for (const Kind& kind : kinds) {
             const ClockTime time = row.*kind.time;
-            if (!IsClockTime(time))
+            const std::optional<TableInstant> instant = InstantOf(in, row.date, time);
+            if (!instant)
                 return std::nullopt;
             AppendIcsLine(out, "BEGIN:VEVENT");
             AppendIcsLine(out, "UID:" + dateWord + "-" + kind.uidWord + "-" + uidPlace + "@crepulo");
             AppendIcsLine(out, "DTSTAMP:" + dtstamp);
-            AppendIcsLine(out, "DTSTART:" + IcsStamp(ToUtc(in.timeZone, summer, row.date, time)));
+            AppendIcsLine(out, "DTSTART:" + IcsStamp(instant->utc));
             AppendIcsLine(out, std::string("SUMMARY:") + kind.summary);
             AppendIcsLine(out, "LOCATION:" + place);
             AppendIcsLine(out, "DESCRIPTION:" + IcsText(std::string(kind.summary) + " " + FormatTime(time) + " Uhr am "
@@ -263,7 +301,7 @@ std::optional<std::string> TableFormatBytes(TableFormat format, const TableDescr
     case TableFormat::Text:
         return ExportTableBytes(rows);
     case TableFormat::Csv:
-        return CsvBytes(rows);
+        return CsvBytes(description.input, rows);
     case TableFormat::Json:
         return JsonBytes(description, rows);
     case TableFormat::Ics:

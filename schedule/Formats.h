@@ -35,33 +35,41 @@ struct TableFormatInfo
 const std::vector<TableFormatInfo>& TableFormats();
 
 // CSV after RFC 4180: UTF-8, commas, CR LF after every line, the heading
-// "date,morning,evening" and one line per row with the row's three texts
-// (which never need quotes).
-std::string CsvBytes(const std::vector<ScheduleRow>& rows);
+// "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,
+// eveningClamped" and one line per row: the row's three texts, its two
+// moments (IsoText; empty for a time without one), and "true" or "false" for
+// a day without darkness and for each time the offset held at the day's edge.
+// No field needs quotes.
+std::string CsvBytes(const ScheduleInput& input, const std::vector<ScheduleRow>& rows);
 
 // One JSON object (UTF-8, LF line ends) with "format", "version", "inputs"
-// and "rows"; the layout is described in docs/crepulo-table.schema.json.
+// and "rows", each row with the keys of the CSV (its moments null where there
+// is none, its marks true or false); the layout is described in
+// docs/crepulo-table.schema.json.
 std::string JsonBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows);
 
-// A moment in UTC, to the minute.
-struct UtcMinute
+// The moment a table time stands for: the clock time on its date, with the
+// offset from UTC the table used on that date.
+struct TableInstant
 {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
+    std::chrono::sys_time<std::chrono::minutes> utc;
+    int offsetMinutes = 0;  // the time zone and, where the table added it, the summer hour
 };
 
-// The UTC moment of a table time: the clock time on `date` minus the time zone
-// and, with the summer-time switch on and on a date the calculator counts as
-// summer time (hour 0 of the day), minus one hour more. It can fall on the day
-// before or after. nullopt for a date that is no calendar date or a time
-// outside 00:00..23:59 (a limit typed beyond the day).
-std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time);
+// The moment of a table time, for the calendar, the JSON and the CSV alike:
+// the time on `date` less the time zone and, with the summer-time switch on
+// and on a date the calculator counts as summer time (hour 0 of the day), one
+// hour more. It can fall on the day before or after in UTC. nullopt for a
+// date that is no calendar date or a time outside 00:00..23:59 (a limit typed
+// beyond the day).
+std::optional<TableInstant> InstantOf(const ScheduleInput& input, const TableDate& date, ClockTime time);
+
+// ISO 8601 with the offset: "2009-03-29T05:43:00+01:00", the row's own date
+// and clock time.
+std::string IsoText(const TableInstant& instant);
 
 // An iCalendar file (RFC 5545): two events a day, "Morgendämmerung" and
-// "Abenddämmerung", each at its table time in UTC (TableTimeToUtc). The UID
+// "Abenddämmerung", each at its table time in UTC (InstantOf). The UID
 // names the date, the kind and the computed position and time zone
 // ("20090621-morgen-6E-51N-UTC+1@crepulo"), so a calendar replaces the events
 // of an earlier import for the same place. `stamp` is the creation time

@@ -335,6 +335,7 @@ TEST_F(TableFiles, ExportOverAnExistingFileReplacesItWhole)
     ClickButton(Radio(*dlg, "m_radioDay"));
     prompts.fileAnswer = SavedFile{path, 0};
     Choose(Qt::Key_X);
-    EXPECT_EQ(ReadAll(path), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
+    EXPECT_EQ(ReadAll(path), "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n"
+                             "2009-06-21,04:34,22:40,2009-06-21T04:34:00+02:00,2009-06-21T22:40:00+02:00,false,false,false\r\n");
     EXPECT_EQ(FilesInFolder(), QStringList{"tabelle.csv"});
 }
