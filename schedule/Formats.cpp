@@ -14,23 +14,6 @@ std::string ZoneName(int hours)
     return std::string("UTC") + (hours < 0 ? "-" : "+") + std::to_string(hours < 0 ? -hours : hours);
 }
 
-// Whether the table's times of `date` carry the summer hour.
-bool SummerHourApplies(const ScheduleInput& input, const TableDate& date)
-{
-    return input.summerTime && SummerHourOnDate(date);
-}
-
-// The UTC moment of a table time: minus the time zone and, where the table
-// added it, the summer hour.
-std::chrono::sys_time<std::chrono::minutes> ToUtc(int timeZone, bool summerHour, const TableDate& date,
-                                                  ClockTime time)
-{
-    using namespace std::chrono;
-    const year_month_day localDay{year{date.year}, month{unsigned(date.month)}, day{unsigned(date.day)}};
-    const int offsetMinutes = timeZone * 60 + (summerHour ? 60 : 0);
-    return sys_days{localDay} + minutes{time.hour * 60 + time.minute} - minutes{offsetMinutes};
-}
-
 const char* PeriodName(Period period)
 {
     switch (period) {
@@ -216,29 +199,6 @@ std::string JsonBytes(const TableDescription& description, const std::vector<Sch
     return JsonText(document);
 }
 
-std::optional<TableInstant> InstantOf(const ScheduleInput& input, const TableDate& date, ClockTime time)
-{
-    if (!IsCalendarDate(date) || !IsClockTime(time))
-        return std::nullopt;
-    const bool summer = SummerHourApplies(input, date);
-    return TableInstant{ToUtc(input.timeZone, summer, date, time), input.timeZone * 60 + (summer ? 60 : 0)};
-}
-
-std::string IsoText(const TableInstant& instant)
-{
-    using namespace std::chrono;
-    const sys_time<minutes> local = instant.utc + minutes{instant.offsetMinutes};
-    const sys_days day = floor<days>(local);
-    const year_month_day ymd{day};
-    const int minuteOfDay = int((local - day).count());
-    const int offset = instant.offsetMinutes < 0 ? -instant.offsetMinutes : instant.offsetMinutes;
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:00%c%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), minuteOfDay / 60, minuteOfDay % 60, instant.offsetMinutes < 0 ? '-' : '+',
-                  offset / 60, offset % 60);
-    return text;
-}
-
 std::optional<std::string> IcsBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows,
                                     std::chrono::sys_seconds stamp)
 {
@@ -271,7 +231,7 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
             return std::nullopt;
         const std::string dateText = FormatDate(row.date);
         const std::string dateWord = dateText.substr(0, 4) + dateText.substr(5, 2) + dateText.substr(8, 2);
-        const bool summer = SummerHourApplies(in, row.date);
+        const bool summer = TableOffsetMinutes(in, row.date) != in.timeZone * 60;
         const std::string zone = ZoneName(in.timeZone + (summer ? 1 : 0)) + (summer ? " (Sommerzeit)" : "");
         for (const Kind& kind : kinds) {
             const ClockTime time = row.*kind.time;

@@ -7,6 +7,7 @@
 
 #include "schedule/Schedule.h"
 #include "schedule/TableDescription.h"
+#include "schedule/TableInstant.h"
 
 #include <chrono>
 #include <optional>
@@ -47,26 +48,6 @@ std::string CsvBytes(const ScheduleInput& input, const std::vector<ScheduleRow>&
 // is none, its marks true or false); the layout is described in
 // docs/crepulo-table.schema.json.
 std::string JsonBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows);
-
-// The moment a table time stands for: the clock time on its date, with the
-// offset from UTC the table used on that date.
-struct TableInstant
-{
-    std::chrono::sys_time<std::chrono::minutes> utc;
-    int offsetMinutes = 0;  // the time zone and, where the table added it, the summer hour
-};
-
-// The moment of a table time, for the calendar, the JSON and the CSV alike:
-// the time on `date` less the time zone and, with the summer-time switch on
-// and on a date the calculator counts as summer time (hour 0 of the day), one
-// hour more. It can fall on the day before or after in UTC. nullopt for a
-// date that is no calendar date or a time outside 00:00..23:59 (a limit typed
-// beyond the day).
-std::optional<TableInstant> InstantOf(const ScheduleInput& input, const TableDate& date, ClockTime time);
-
-// ISO 8601 with the offset: "2009-03-29T05:43:00+01:00", the row's own date
-// and clock time.
-std::string IsoText(const TableInstant& instant);
 
 // An iCalendar file (RFC 5545): two events a day, "Morgendämmerung" and
 // "Abenddämmerung", each at its table time in UTC (InstantOf). The UID

@@ -2,6 +2,7 @@
 
 #include "schedule/JsonText.h"
 #include "schedule/NumberText.h"
+#include "schedule/TableInstant.h"
 #include "sky/TextFormat.h"
 
 #include <algorithm>
@@ -101,11 +102,25 @@ std::string TrueTimeText(std::optional<int> seconds)
         return "–";
     const int shift = sky::DayShift(*seconds);
     std::string text = sky::FormatClockSeconds(*seconds);
-    if (shift > 0)
+    if (shift == 1)
         text += " (Folgetag)";
-    else if (shift < 0)
+    else if (shift == -1)
         text += " (Vortag)";
+    else if (shift > 1)
+        text += " (" + std::to_string(shift) + " Tage später)";
+    else if (shift < -1)
+        text += " (" + std::to_string(-shift) + " Tage früher)";
     return text;
+}
+
+std::optional<std::string> TrueInstantText(const ComparisonRow& row, std::optional<int> seconds)
+{
+    using namespace std::chrono;
+    if (!seconds)
+        return std::nullopt;
+    const year_month_day date{year{row.date.year}, month{unsigned(row.date.month)}, day{unsigned(row.date.day)}};
+    const sys_seconds utc = sys_days{date} + std::chrono::seconds{*seconds} - minutes{row.clockOffsetMinutes};
+    return IsoText(utc, row.clockOffsetMinutes);
 }
 
 std::string DifferenceText(std::optional<int> tenths)
@@ -139,6 +154,7 @@ Comparison CompareWithTrueTwilight(const SkyInput& input)
         row.date = table[i].date;
         row.morning = table[i].morning;
         row.evening = table[i].evening;
+        row.clockOffsetMinutes = TableOffsetMinutes(input.table, row.date);
         auto compare = [](std::optional<double> hours, ClockTime cell, std::optional<int>& trueSeconds,
                           std::optional<int>& tenths, SummaryBuilder& summary) {
             if (!hours)
@@ -207,6 +223,10 @@ std::string ComparisonJson(const Comparison& c)
         entry["evening"] = FormatTime(r.evening);
         entry["trueEvening"] = JsonTime(r.trueEveningSeconds);
         entry["eveningDifference"] = JsonTenths(r.eveningDifferenceTenths);
+        const std::optional<std::string> trueMorning = TrueInstantText(r, r.trueMorningSeconds);
+        const std::optional<std::string> trueEvening = TrueInstantText(r, r.trueEveningSeconds);
+        entry["trueMorningInstant"] = trueMorning ? JsonDocument(*trueMorning) : JsonDocument(nullptr);
+        entry["trueEveningInstant"] = trueEvening ? JsonDocument(*trueEvening) : JsonDocument(nullptr);
         rows.push_back(std::move(entry));
     }
     JsonDocument summary = JsonDocument::object();
@@ -220,12 +240,15 @@ std::string ComparisonJson(const Comparison& c)
 
 std::string ComparisonCsv(const Comparison& c)
 {
-    std::string csv = "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference\r\n";
+    std::string csv = "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference,"
+                      "trueMorningInstant,trueEveningInstant\r\n";
     auto time = [](std::optional<int> s) { return s ? sky::FormatClockSeconds(*s) : std::string(); };
     auto tenths = [](std::optional<int> t) { return t ? sky::FormatTenths(*t) : std::string(); };
     for (const ComparisonRow& r : c.rows) {
         csv += FormatDate(r.date) + ',' + FormatTime(r.morning) + ',' + time(r.trueMorningSeconds) + ','
-               + tenths(r.morningDifferenceTenths) + ',' + FormatTime(r.evening) + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + "\r\n";
+               + tenths(r.morningDifferenceTenths) + ',' + FormatTime(r.evening) + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + ','
+               + TrueInstantText(r, r.trueMorningSeconds).value_or("") + ','
+               + TrueInstantText(r, r.trueEveningSeconds).value_or("") + "\r\n";
     }
     return csv;
 }
