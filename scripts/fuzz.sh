@@ -21,12 +21,15 @@ if ! command -v "$cxx" >/dev/null; then
 fi
 mkdir -p "$out/corpus"
 
-"$cxx" -std=c++20 -O1 -g -Wall -Wextra -fno-omit-frame-pointer \
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" \
-    "$root/net/RecordAssembler.cpp" \
-    "$root/tests/net/fuzz/RecordAssemblerFuzz.cpp" \
-    -o "$out/record_assembler_fuzz"
+flags=(-std=c++20 -O1 -g -Wall -Wextra -fno-omit-frame-pointer
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
+# Each source compiled on its own, through ccache where it is installed (it
+# caches compiling, not linking), then linked.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(ccache); fi
+"${launcher[@]}" "$cxx" "${flags[@]}" -c "$root/net/RecordAssembler.cpp" -o "$out/RecordAssembler.o"
+"${launcher[@]}" "$cxx" "${flags[@]}" -c "$root/tests/net/fuzz/RecordAssemblerFuzz.cpp" -o "$out/RecordAssemblerFuzz.o"
+"$cxx" "${flags[@]}" "$out/RecordAssembler.o" "$out/RecordAssemblerFuzz.o" -o "$out/record_assembler_fuzz"
 
 # -max_len lets one input hold many pieces and more than 50 records.
 "$out/record_assembler_fuzz" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Crepulo needs (only those missing), then
-# configures and builds the project with CMake.
+# configures (once per build folder and arguments) and builds the project
+# with CMake.
 #   scripts/setup.sh [BUILD_DIR] [extra CMake arguments...]
 # BUILD_DIR defaults to build/ in the project folder.
 set -euo pipefail
@@ -18,12 +19,16 @@ packages=(
     qt6-translations-l10n dpkg-dev appstream desktop-file-utils
     poppler-utils python3-icalendar python3-jsonschema
     liberfa-dev python3-ephem nlohmann-json3-dev
+    # Not needed by the program: a compiler cache, so that a second build of
+    # unchanged sources (the sanitizer build, another clone) costs nothing.
+    ccache
 )
+# One question to dpkg for all packages: what is installed, of those asked for.
+mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+                         sed -n 's/^ii  *//p')
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+    case " ${installed[*]} " in *" $p "*) ;; *) missing+=("$p") ;; esac
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== Installing: ${missing[*]}"
@@ -39,5 +44,5 @@ fi
 
 build_dir=${1:-build}
 shift || true
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+scripts/configure.sh "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build_dir" -j2

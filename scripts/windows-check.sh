@@ -3,32 +3,43 @@
 # for 64-bit Windows with Debian's mingw-w64 into build-windows/, runs the tests
 # under Wine, and compares tables written by crepulo-cli.exe under Wine with
 # those of the Linux build (build/cli/crepulo-cli) byte for byte.
-#   scripts/windows-check.sh
+#   scripts/windows-check.sh [--plant-wrong-table]
 # Installs the Debian packages it needs when they are missing (as root).
 # Exit status: 0 all passed; 1 a build, a test or a comparison failed;
 # 3 Wine is not available (the cross build was made, nothing could be run).
 # CREPULO_LINUX_BUILD names the Linux build folder (default build/); it is made
 # with scripts/setup.sh when it holds no crepulo-cli yet.
+#
+# --plant-wrong-table is the check's test of itself: it runs only the sweep
+# over the gazetteer's first places, with one Linux table changed by a byte
+# after it was written, and must fail naming that table ("(planted wrong)").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build_dir=build-windows
 linux_build=${CREPULO_LINUX_BUILD:-build}
+plant_wrong=0
+case "${1:-}" in
+    "") ;;
+    --plant-wrong-table) plant_wrong=1 ;;
+    *) echo "usage: $0 [--plant-wrong-table]" >&2; exit 2 ;;
+esac
 
 # --- Packages -------------------------------------------------------------
 build_packages=(
     cmake ninja-build
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    googletest
+    googletest ccache
 )
 wine_packages=(wine64)
 
+# The packages of "$@" that are not installed, with one question to dpkg.
 missing_of() {
-    local p
+    local installed p
+    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^ii  *//p' |
+                  tr '\n' ' ') "
     for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-            echo "$p"
-        fi
+        case $installed in *" $p "*) ;; *) echo "$p" ;; esac
     done
 }
 
@@ -51,14 +62,15 @@ fi
 
 # --- Cross build ----------------------------------------------------------
 echo "== Windows cross build ($build_dir/)"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+scripts/configure.sh "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCREPULO_WITH_QT=OFF -DCREPULO_BENCH=OFF -DCREPULO_GTEST_FROM_SOURCE=ON >/dev/null
 cmake --build "$build_dir" -j2
 
 win_cli=$root/$build_dir/cli/crepulo-cli.exe
 tests=(tests/core/core_tests.exe tests/locations/locations_tests.exe tests/schedule/schedule_tests.exe
-       tests/cli/cli_option_tests.exe)
+       tests/cli/cli_option_tests.exe tests/net/net_core_tests.exe tests/dialog/dialog_tests.exe
+       tests/chart/crepulo_chart_scene_tests.exe)
 for t in "$win_cli" "${tests[@]/#/$root/$build_dir/}"; do
     [ -f "$t" ] || { echo "FAILED: $t was not built" >&2; exit 1; }
 done
@@ -95,29 +107,93 @@ in_wine_home() {
         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
         ${SOURCE_DATE_EPOCH+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} "$@"  # a fixed creation time reaches Wine too
 }
+
+# Every Windows process starts with address space randomisation off
+# (setarch -R, inherited by the server and every process Wine starts).
+# Debian's wine64 has no preloader: the loader is a plain program at the fixed
+# address 0x7d000000, and the kernel starts its heap at a random place up to
+# 1 GiB above it. About one start in 1,500 that heap lies across 0x7ffe0000,
+# where every Windows process must map the page of shared user data; the new
+# process then dies before the program runs ("failed to map the shared user
+# data: c0000018"). Started by cmd, that showed as "Can't recognize ... as an
+# internal or external command" and a missing table. Without randomisation
+# the heap starts right after the loader, far below that page, every time.
+wine_cmd() { in_wine_home setarch -R "$@"; }
+
 stop_wineserver() {
-    if [ -n "$wineserver" ]; then in_wine_home "$wineserver" -k 2>/dev/null || true; fi
+    if [ -n "$wineserver" ]; then wine_cmd "$wineserver" -k 2>/dev/null || true; fi
 }
 trap stop_wineserver EXIT
 
 if [ ! -f "$wine_prefix/system.reg" ]; then
     echo "== Creating the Wine prefix ($build_dir/wine-prefix/)"
-    in_wine_home timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || {
+    wine_cmd timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || {
         echo "FAILED: the Wine prefix could not be created" >&2
         exit 1
     }
 fi
+# One server for the whole check: every start joins it instead of a server
+# (and Wine's own services) starting and stopping between two programs. It
+# stays 30 s after the last program, should this script be killed; the server
+# left from making the prefix (or an earlier run) is stopped first.
+if [ -n "$wineserver" ]; then
+    stop_wineserver
+    wine_cmd "$wineserver" -p30 </dev/null
+fi
+# And one Windows program that lives as long as this script: a command
+# interpreter waiting for input on a pipe that only closes when the script
+# ends. Whenever the last Windows program ends, Wine stops its own services
+# (plugplay, winedevice...), and the next program starts them again with its
+# own standard error; on a busy machine one of them at times crashed while
+# stopping, and "wine: Unhandled page fault ... starting debugger..." landed
+# in the standard error of a program that had done everything right.
+exec 8> >(wine_cmd "$wine" cmd.exe >/dev/null 2>&1)
+
+# wine_run DIR OUT ERR PROGRAM ARGS...: runs a Windows program in DIR, its
+# standard output into OUT and its standard error into ERR (both relative to
+# DIR unless absolute), for at most
+# $wine_timeout seconds; returns its status. Every Wine step goes through here.
+# A start that did not happen (a failure status, but nothing on standard
+# output and nothing on standard error except the Wine loader's own complaint)
+# is tried again, three times in all, and noted in $retries_file. A program
+# that ran is never run again, whatever it wrote.
+wine_timeout=60
+retries_file=$root/$build_dir/wine-start-retries.txt
+: >"$retries_file"
+wine_run() {
+    local dir=$1 out=$2 err=$3 attempt status
+    shift 3
+    case $out in /*) ;; *) out=$dir/$out ;; esac
+    case $err in /*) ;; *) err=$dir/$err ;; esac
+    for attempt in 1 2 3; do
+        status=0
+        (cd "$dir" && wine_cmd timeout "$wine_timeout" "$wine" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+        if [ "$status" = 0 ] || [ "$status" = 124 ] || [ -s "$out" ] \
+            || grep -qv '^wine: \(failed\|could not\|cannot\)\|^wine client error' "$err"; then
+            return "$status"
+        fi
+        echo "note: Wine did not start $(basename "$1") $(printf '%q ' "${@:2}")(attempt $attempt, status $status):" \
+            "$(head -c 200 "$err")" | tee -a "$retries_file" >&2
+    done
+    return "$status"
+}
 
 failures=0
 
-echo "== Tests under Wine"
-for t in "${tests[@]}"; do
-    echo "-- $t"
-    if ! (cd "$build_dir" && in_wine_home timeout 600 "$wine" "$t" --gtest_brief=1 </dev/null); then
-        echo "FAILED: $t" >&2
-        failures=$((failures + 1))
-    fi
-done
+if [ $plant_wrong = 0 ]; then
+    echo "== Tests under Wine"
+    for t in "${tests[@]}"; do
+        echo "-- $t"
+        log=$root/$build_dir/$(basename "$t" .exe).log
+        status=0
+        wine_timeout=600 wine_run "$root/$build_dir" "$log" "$log.err" "$t" --gtest_brief=1 || status=$?
+        cat "$log" "$log.err"
+        if [ "$status" != 0 ]; then
+            echo "FAILED: $t (status $status)" >&2
+            failures=$((failures + 1))
+        fi
+    done
+fi
 
 # --- Tables: Windows against Linux, byte for byte -------------------------
 echo "== Linux crepulo-cli ($linux_build/)"
@@ -146,7 +222,7 @@ compare() {
     case_number=$((case_number + 1))
     local n=$case_number status_l=0 status_w=0 problem=""
     (cd "$compare_dir/linux" && timeout 60 "$linux_cli" "${args[@]}" >"$n.out" 2>"$n.err" </dev/null) || status_l=$?
-    (cd "$compare_dir/windows" && in_wine_home timeout 60 "$wine" "$win_cli" "${args[@]}" >"$n.out" 2>"$n.err" </dev/null) || status_w=$?
+    wine_run "$compare_dir/windows" "$n.out" "$n.err" "$win_cli" "${args[@]}" || status_w=$?
     [ "$status_l" = "$status_w" ] || problem+=" exit status $status_l (Linux) / $status_w (Windows);"
     cmp -s "$compare_dir/linux/$n.out" "$compare_dir/windows/$n.out" || problem+=" standard output differs;"
     tr -d '\r' <"$compare_dir/windows/$n.err" >"$compare_dir/windows/$n.err.lf"
@@ -168,6 +244,7 @@ compare() {
     fi
 }
 
+if [ $plant_wrong = 0 ]; then
 echo "== Tables of crepulo-cli.exe under Wine against the Linux build"
 compare table --year 2009
 compare table --year 2012
@@ -218,41 +295,57 @@ for caller_locale in none C C.UTF-8 de_DE.UTF-8; do
     fi
     case_number=$((case_number + 2))
 done
+fi
 
 # Every place of the gazetteer once, each in another year between 1900 and
 # 2099, every third without summer time: different solar arithmetic (sine,
-# cosine, arc cosine of two C libraries) must never move a minute. One Windows
-# command interpreter runs them all, which is far quicker than a Wine start each.
+# cosine, arc cosine of two C libraries) must never move a minute. Each table
+# is its own start of crepulo-cli.exe, watched like every other Wine step (no
+# command interpreter in between, which could only say "Can't recognize" when
+# a start failed). With --plant-wrong-table only the first places, and one
+# Linux table changed after it was written.
 echo "== Every place of the gazetteer, Windows against Linux"
 sweep_dir=$compare_dir/sweep
 mkdir -p "$sweep_dir/linux" "$sweep_dir/windows"
-bat=$sweep_dir/windows/sweep.bat
-: >"$bat"
 tables=0
+sweep_differences=0
+planted=""
 for country in $("$linux_cli" places | cut -f1); do
     places=$("$linux_cli" places --country "$country" | wc -l)
     for ((place = 0; place < places; place++)); do
+        [ $plant_wrong = 1 ] && [ $tables = 5 ] && break 2
         year=$((1900 + (tables * 37) % 200))
         summer=()
         [ $((tables % 3)) = 2 ] && summer=(--no-summer-time)
-        args=(table --country "$country" --place "$place" --year "$year" "${summer[@]}")
-        "$linux_cli" "${args[@]}" --output "$sweep_dir/linux/$country-$place.txt"
-        printf '"%s" %s --output %s\r\n' "$(basename "$win_cli")" "${args[*]}" "$country-$place.txt" >>"$bat"
+        args=(table --country "$country" --place "$place" --year "$year" "${summer[@]}" --output "$country-$place.txt")
+        name=$country-$place.txt
+        (cd "$sweep_dir/linux" && "$linux_cli" "${args[@]}")
+        if [ $plant_wrong = 1 ] && [ $tables = 2 ]; then
+            # The last digit of the first morning time (byte 71: after the
+            # heading, the date and two tabs) another: a minute off.
+            digit=$(dd if="$sweep_dir/linux/$name" bs=1 skip=71 count=1 status=none)
+            printf '%s' "$([ "$digit" = 0 ] && echo 1 || echo 0)" |
+                dd of="$sweep_dir/linux/$name" bs=1 seek=71 conv=notrunc status=none
+            planted=$name
+        fi
+        status=0
+        wine_run "$sweep_dir/windows" "$sweep_dir/windows/$name.out" "$sweep_dir/windows/$name.err" \
+            "$win_cli" "${args[@]}" || status=$?
+        problem=""
+        [ "$status" = 0 ] || problem+=" exit status $status;"
+        [ -s "$sweep_dir/windows/$name.out" ] && problem+=" wrote to standard output;"
+        [ -s "$sweep_dir/windows/$name.err" ] && problem+=" said: $(head -c 200 "$sweep_dir/windows/$name.err");"
+        if [ ! -f "$sweep_dir/windows/$name" ]; then
+            problem+=" no table written;"
+        elif ! cmp -s "$sweep_dir/linux/$name" "$sweep_dir/windows/$name"; then
+            problem+=" the table differs$([ "$name" = "$planted" ] && echo " (planted wrong)");"
+        fi
+        if [ -n "$problem" ]; then
+            [ $sweep_differences -lt 10 ] && echo "DIFF  place table $name: ${args[*]}:$problem" >&2
+            sweep_differences=$((sweep_differences + 1))
+        fi
         tables=$((tables + 1))
     done
-done
-cp "$win_cli" "$sweep_dir/windows/"
-if ! (cd "$sweep_dir/windows" && in_wine_home timeout 600 "$wine" cmd /c sweep.bat </dev/null >sweep.log 2>&1); then
-    echo "FAILED: the Windows command interpreter did not finish the place tables" >&2
-    failures=$((failures + 1))
-fi
-sweep_differences=0
-for f in "$sweep_dir"/linux/*.txt; do
-    name=$(basename "$f")
-    if ! cmp -s "$f" "$sweep_dir/windows/$name"; then
-        [ $sweep_differences -lt 10 ] && echo "DIFF  place table $name: $(sed -n "/--output $name/p" "$bat" | tr -d '\r')" >&2
-        sweep_differences=$((sweep_differences + 1))
-    fi
 done
 if [ $sweep_differences -gt 0 ]; then
     echo "FAILED: $sweep_differences of $tables place tables differ" >&2
@@ -262,6 +355,8 @@ else
 fi
 case_number=$((case_number + tables))
 
+retries=$(wc -l <"$retries_file")
+echo "Wine starts tried again: $retries$([ "$retries" -gt 0 ] && echo " (see $build_dir/wine-start-retries.txt)")"
 if [ "$failures" -gt 0 ]; then
     echo "== Windows check FAILED after $SECONDS s: $failures failure(s); outputs in $build_dir/compare/" >&2
     exit 1

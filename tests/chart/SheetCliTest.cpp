@@ -4,14 +4,18 @@
 // files written whole or not at all.
 
 #include "chart/YearSheet.h"
-#include "tests/schedule/ChildProcess.h"
+#include "tests/CheckerBatch.h"
 #include "tests/schedule/StartUpTables.h"
 
 #include <QDate>
+#include <QRectF>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -85,47 +89,109 @@ protected:
     const fs::path& m_dir = m_folder.path;
 };
 
-class SheetCliPdf : public SheetCli, public ::testing::WithParamInterface<SheetCliCase> {};
+// The suite runs crepulo-cli for every case first and has one Python process
+// read all the sheets back; each case then looks at its own runs and report.
+class SheetCliPdf : public ::testing::TestWithParam<SheetCliCase>
+{
+protected:
+    struct Result
+    {
+        fs::path pdf;
+        ChildRun sheet;  // crepulo-cli sheet
+        ChildRun table;  // crepulo-cli table, the same options
+        std::string title;
+        std::size_t rows = 0;
+        CheckerReport report;
+    };
+
+    static Result WriteSheet(const SheetCliCase& c, const fs::path& dir, std::vector<std::string>& check)
+    {
+        Result result;
+        fs::create_directories(dir);
+        result.pdf = dir / "Blatt.pdf";
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "sheet");
+        args.insert(args.end(), {"--output", result.pdf.string()});
+        result.sheet = RunChild(CREPULO_CLI_PATH, args);
+        args.front() = "table";
+        args.back() = (dir / "table.txt").string();
+        result.table = RunChild(CREPULO_CLI_PATH, args);
+
+        // The chart's rectangle on the first page, in points, with a point to spare.
+        SheetInput input;
+        CTwilightCalc calc;
+        input.rows = BuildRows(c.input, calc);
+        input.description = DescribeTable(c.input, c.texts.longitude, c.texts.latitude, c.texts.timeZone, c.chosen);
+        result.title = SheetTitle(input).toStdString();
+        result.rows = input.rows.size();
+        const SheetLayout layout = LayOutSheet(input);
+        if (!layout.pages.front().chart.has_value())
+            return result;
+        const PixelRect& chartRect = layout.pages.front().chart->rect;
+        const QRectF chart(chartRect.left, chartRect.top, chartRect.Width(), chartRect.Height());
+        const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
+        auto points = [&](double units, double originPoints, double spare) {
+            return std::to_string(units / kSheetUnitsPerPoint + originPoints + spare);
+        };
+        check = {"--pdf", result.pdf.string(), "--txt", (dir / "table.txt").string(), "--period", c.period,
+                 "--title", c.title, "--chart", points(chart.left(), origin.x(), -1),
+                 points(chart.top(), origin.y(), -1), points(chart.right(), origin.x(), 1),
+                 points(chart.bottom(), origin.y(), 1)};
+        return result;
+    }
+
+    static void SetUpTestSuite()
+    {
+        qputenv("SOURCE_DATE_EPOCH", "1714550400");  // 2024-05-01 08:00 UTC
+        s_folder = std::make_unique<ScratchFolder>("crepulo-sheet-cli");
+        const std::set<std::string> toRun = CasesToRun();
+        std::vector<std::string> checked;
+        std::vector<std::vector<std::string>> checks;
+        for (const SheetCliCase& c : kCases) {
+            if (!toRun.count(c.name))
+                continue;
+            std::vector<std::string> check;
+            s_results[c.name] = WriteSheet(c, s_folder->path / c.name, check);
+            if (!check.empty()) {
+                checked.push_back(c.name);
+                checks.push_back(std::move(check));
+            }
+        }
+        qunsetenv("SOURCE_DATE_EPOCH");
+        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_SHEET_CHECK, checks, s_folder->path);
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            s_results[checked[i]].report = reports[i];
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_results.clear();
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<ScratchFolder> s_folder;
+    static inline std::map<std::string, Result> s_results;
+};
 
 TEST_P(SheetCliPdf, PopplerReadsEveryRowOfTheTable)
 {
     const SheetCliCase& c = GetParam();
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--output", (m_dir / "Blatt.pdf").string()});
-    const ChildRun sheet = Cli("sheet", args);
-    ASSERT_EQ(sheet.exitCode, 0) << sheet.output;
-    EXPECT_EQ(sheet.output, "");
-    args.back() = (m_dir / "table.txt").string();
-    ASSERT_EQ(Cli("table", args).exitCode, 0);
-
-    // The chart's rectangle on the first page, in points, with a point to spare.
-    SheetInput input;
-    CTwilightCalc calc;
-    input.rows = BuildRows(c.input, calc);
-    input.description = DescribeTable(c.input, c.texts.longitude, c.texts.latitude, c.texts.timeZone, c.chosen);
-    ASSERT_EQ(SheetTitle(input).toStdString(), c.title);
-    const SheetLayout layout = LayOutSheet(input);
-    ASSERT_TRUE(layout.pages.front().chart.has_value());
-    const QRectF chart = layout.pages.front().chart->rect;
-    const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
-    auto points = [&](double units, double originPoints, double spare) {
-        return std::to_string(units / kSheetUnitsPerPoint + originPoints + spare);
-    };
-    const ChildRun check = RunChild(
-        "/usr/bin/python3",
-        {CREPULO_SHEET_CHECK, "--pdf", (m_dir / "Blatt.pdf").string(), "--txt", (m_dir / "table.txt").string(),
-         "--period", c.period, "--title", c.title, "--chart", points(chart.left(), origin.x(), -1),
-         points(chart.top(), origin.y(), -1), points(chart.right(), origin.x(), 1),
-         points(chart.bottom(), origin.y(), 1)});
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    EXPECT_NE(check.output.find("checked " + std::to_string(input.rows.size()) + " rows on "
-                                + (std::string(c.period) == "year" ? "2" : "1") + " pages"),
+    const Result& result = s_results[c.name];
+    ASSERT_EQ(result.sheet.exitCode, 0) << result.sheet.output;
+    EXPECT_EQ(result.sheet.output, "");
+    ASSERT_EQ(result.table.exitCode, 0) << result.table.output;
+    ASSERT_EQ(result.title, c.title);
+    ASSERT_NE(result.report.exitCode, -1) << "the first page has no chart, or: " << result.report.output;
+    EXPECT_EQ(result.report.exitCode, 0) << result.report.output;
+    EXPECT_NE(result.report.output.find("checked " + std::to_string(result.rows) + " rows on "
+                                        + (std::string(c.period) == "year" ? "2" : "1") + " pages"),
               std::string::npos)
-        << check.output;
+        << result.report.output;
 
-    const ChildRun text = RunChild("/usr/bin/pdftotext", {(m_dir / "Blatt.pdf").string(), "-"});
+    const ChildRun text = RunChild("/usr/bin/pdftotext", {result.pdf.string(), "-"});
     EXPECT_NE(text.output.find("Crepulo 1.0, erstellt am 01.05.2024"), std::string::npos) << text.output;
 }
+
 INSTANTIATE_TEST_SUITE_P(Sheet, SheetCliPdf, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

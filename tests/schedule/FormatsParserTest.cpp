@@ -8,11 +8,14 @@
 
 #include "locations/Locations.h"
 #include "schedule/Export.h"
-#include "tests/schedule/ChildProcess.h"
+#include "tests/CheckerBatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -91,16 +94,16 @@ const char* PeriodWord(Period p)
     return "none";
 }
 
-class FormatsReadBack : public ::testing::TestWithParam<FormatCase>
+// Writes the four files of a case into `dir` and returns the checker's
+// arguments for them; `problem` says what kept the files from being made.
+struct PreparedCase
 {
-protected:
-    ScratchFolder m_folder{"crepulo-formats"};
-    const fs::path& m_dir = m_folder.path;
+    std::string problem;
+    std::vector<std::string> checkArgs;
 };
 
-TEST_P(FormatsReadBack, EveryRowAndEveryUtcTimeMatchesTheTextFile)
+PreparedCase WriteFormats(const FormatCase& c, const fs::path& dir)
 {
-    const FormatCase& c = GetParam();
     ScheduleInput input;
     std::string longitudeText = c.longitudeText;
     std::string latitudeText = c.latitudeText;
@@ -134,22 +137,24 @@ TEST_P(FormatsReadBack, EveryRowAndEveryUtcTimeMatchesTheTextFile)
     CTwilightCalc calc;
     const std::vector<ScheduleRow> rows = BuildRows(input, calc);
     const TableDescription description = DescribeTable(input, longitudeText, latitudeText, timeZoneText, chosen);
-    ASSERT_EQ(description.gazetteer.has_value(), c.country >= 0);
+    if (description.gazetteer.has_value() != (c.country >= 0))
+        return {"the description's gazetteer place does not follow the case (chosen or typed)", {}};
 
     const sys_seconds stamp = sys_days{2024y / May / 1} + hours{8};
     const std::optional<std::string> ics = IcsBytes(description, rows, stamp);
-    ASSERT_TRUE(ics.has_value());
-    WriteFileBytes(m_dir / "table.txt", ExportTableBytes(rows));
-    WriteFileBytes(m_dir / "table.csv", CsvBytes(input, rows));
-    WriteFileBytes(m_dir / "table.json", JsonBytes(description, rows));
-    WriteFileBytes(m_dir / "table.ics", *ics);
+    if (!ics)
+        return {"no calendar was made", {}};
+    fs::create_directories(dir);
+    WriteFileBytes(dir / "table.txt", ExportTableBytes(rows));
+    WriteFileBytes(dir / "table.csv", CsvBytes(input, rows));
+    WriteFileBytes(dir / "table.json", JsonBytes(description, rows));
+    WriteFileBytes(dir / "table.ics", *ics);
 
     std::vector<std::string> args = {
-        CREPULO_FORMAT_CHECK,
-        "--txt", (m_dir / "table.txt").string(),
-        "--csv", (m_dir / "table.csv").string(),
-        "--json", (m_dir / "table.json").string(),
-        "--ics", (m_dir / "table.ics").string(),
+        "--txt", (dir / "table.txt").string(),
+        "--csv", (dir / "table.csv").string(),
+        "--json", (dir / "table.json").string(),
+        "--ics", (dir / "table.ics").string(),
         "--schema", CREPULO_TABLE_SCHEMA,
         "--lon", std::to_string(input.longitude),
         "--lat", std::to_string(input.latitude),
@@ -172,9 +177,58 @@ TEST_P(FormatsReadBack, EveryRowAndEveryUtcTimeMatchesTheTextFile)
         args.push_back("--country=" + std::string(CountryName(c.country)));
         args.push_back("--place=" + std::string(PlaceName(PlaceRow(c.country, c.position))));
     }
-    const ChildRun run = RunChild("/usr/bin/python3", args);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("calendar times"), std::string::npos) << run.output;
+    return {"", args};
+}
+
+// Every case's files are written first and read back by one Python process
+// (starting Python and its parsers costs more than the check); each case
+// then looks at its own report.
+class FormatsReadBack : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    struct Result
+    {
+        std::string problem;
+        CheckerReport report;
+    };
+
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<ScratchFolder>("crepulo-formats");
+        const std::set<std::string> toRun = CasesToRun();
+        std::vector<std::string> checked;
+        std::vector<std::vector<std::string>> checks;
+        for (const FormatCase& c : kCases) {
+            if (!toRun.count(c.name))
+                continue;
+            PreparedCase prepared = WriteFormats(c, s_folder->path / c.name);
+            s_results[c.name].problem = prepared.problem;
+            if (prepared.problem.empty()) {
+                checked.push_back(c.name);
+                checks.push_back(std::move(prepared.checkArgs));
+            }
+        }
+        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_FORMAT_CHECK, checks, s_folder->path);
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            s_results[checked[i]].report = reports[i];
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_results.clear();
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<ScratchFolder> s_folder;
+    static inline std::map<std::string, Result> s_results;
+};
+
+TEST_P(FormatsReadBack, EveryRowAndEveryUtcTimeMatchesTheTextFile)
+{
+    const Result& result = s_results[GetParam().name];
+    ASSERT_EQ(result.problem, "");
+    EXPECT_EQ(result.report.exitCode, 0) << result.report.output;
+    EXPECT_NE(result.report.output.find("calendar times"), std::string::npos) << result.report.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatsReadBack, ::testing::ValuesIn(kCases),

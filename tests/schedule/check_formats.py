@@ -6,7 +6,8 @@ texts. Every iCalendar time is checked against the table time with this
 script's own summer-time rule (the day after the last Sunday of March up to
 and including the last Sunday of October), worked out with Python's datetime.
 
-Prints what is wrong and exits with 1; exits with 0 when all holds.
+Prints what is wrong and exits with 1; exits with 0 when all holds. With
+--batch LIST it checks many tables in one process (see tests/check_batch.py).
 """
 
 import argparse
@@ -15,10 +16,15 @@ import csv
 import datetime
 import io
 import json
+import os
 import sys
 
 import icalendar
 import jsonschema
+
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import check_batch  # noqa: E402
 
 problems = []
 
@@ -200,7 +206,7 @@ def check_ics(path, rows, args):
     return calendar
 
 
-def main():
+def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--txt", required=True)
     parser.add_argument("--csv", required=True)
@@ -225,8 +231,11 @@ def main():
     parser.add_argument("--month", type=int, default=1)
     parser.add_argument("--day", type=int, default=1)
     parser.add_argument("--rows", type=int, required=True)
-    args = parser.parse_args()
+    return parser
 
+
+def check(args):
+    problems.clear()
     rows = text_rows(args.txt)
     if len(rows) != args.rows:
         fail("text file: %d rows, expected %d" % (len(rows), args.rows))
@@ -241,4 +250,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_batch.run(check, arguments()))

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         SkyInputOf(none),
         // The true evening two days after its date, in the clock +13 (zone 12 with summer time).
         SkyInputOf(Input(Period::Month, 2024, 6, -180, 60, 12), -180.0, 60.5),
+        SkyInputOf(Input(Period::Month, 2017, 12, 28, 41, 2)),  // Istanbul after Turkey's change of clock
     };
     int n = 0;
     bool ok = true;
