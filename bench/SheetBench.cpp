@@ -3,6 +3,7 @@
 // (the rows are computed inside the loop, as a command would).
 
 #include "chart/YearSheet.h"
+#include "schedule/Formats.h"
 
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,9 @@
 
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
+#ifdef CREPULO_CLI_SKY
+#include "cli/SkyOptions.h"
+#endif
 #include "schedule/FileReplacing.h"
 #include "schedule/OutputNames.h"
 
@@ -100,6 +103,10 @@ ArgumentsRead ReadChartArguments(const std::vector<std::string>& args, ChartRequ
     ArgumentsRead read = ReadTableCommandArguments("chart", ChartOptions(), args, request);
     if (!read.help && !read.error)
         read.error = ReadImageFormat(request);
+#ifdef CREPULO_CLI_SKY
+    if (!read.help && !read.error && request.trueTwilight)
+        read.error = TrueTwilightFault(request.table);
+#endif
     return read;
 }
 

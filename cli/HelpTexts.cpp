@@ -43,8 +43,9 @@ std::string TableHelp()
            "Schreibt die Tabelle der Dämmerungszeiten, ohne --format genau wie \"Tabelle\n"
            "speichern\": Windows-1252, CR LF, Kopfzeile mit einfachen, Zeilen mit doppelten\n"
            "Tabulatoren. --format csv, json oder ics schreibt dieselben Zeiten als CSV\n"
-           "(date,morning,evening), JSON (mit den Eingaben) oder iCalendar (zwei Termine\n"
-           "je Tag, in UTC).\n"
+           "(date,morning,evening, dazu jede Zeit als Zeitpunkt nach ISO 8601 mit Abstand\n"
+           "zu UTC), JSON (ebenso, mit den Eingaben) oder iCalendar (zwei Termine je Tag,\n"
+           "in UTC).\n"
            + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(TableFileOptions()) + HelpOption();
 }
 

@@ -39,14 +39,27 @@ std::span<const Option<CompareRequest>> CompareOptions()
     return kCompareOptions;
 }
 
+std::optional<CliError> TrueTwilightFault(const TableRequest& request)
+{
+    if (std::optional<std::string> refusal = TrueTwilightRefusal(TypedPositionOf(request).latitude))
+        return BadInput(std::move(*refusal));
+    return std::nullopt;
+}
+
 ArgumentsRead ReadCheckArguments(const std::vector<std::string>& args, CheckRequest& request)
 {
-    return ReadTableCommandArguments("check", CheckOptions(), args, request);
+    ArgumentsRead read = ReadTableCommandArguments("check", CheckOptions(), args, request);
+    if (!read.help && !read.error)
+        read.error = TrueTwilightFault(request.table);
+    return read;
 }
 
 ArgumentsRead ReadCompareArguments(const std::vector<std::string>& args, CompareRequest& request)
 {
-    return ReadTableCommandArguments("compare", CompareOptions(), args, request);
+    ArgumentsRead read = ReadTableCommandArguments("compare", CompareOptions(), args, request);
+    if (!read.help && !read.error)
+        read.error = TrueTwilightFault(request.table);
+    return read;
 }
 
 SkyInput SkyInputOfRequest(const TableRequest& request)

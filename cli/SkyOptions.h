@@ -40,6 +40,11 @@ std::span<const Option<CheckRequest>> CheckOptions();
 // --format text|json|csv.
 std::span<const Option<CompareRequest>> CompareOptions();
 
+// Bad input when the true twilight is not computed at the request's typed
+// latitude (beyond 89.9 degrees north or south); checked by check, compare and
+// chart --true once their arguments are read.
+std::optional<CliError> TrueTwilightFault(const TableRequest& request);
+
 // Read the arguments into `request`, which holds the defaults on entry.
 ArgumentsRead ReadCheckArguments(const std::vector<std::string>& args, CheckRequest& request);
 ArgumentsRead ReadCompareArguments(const std::vector<std::string>& args, CompareRequest& request);

@@ -796,6 +796,8 @@ Effects DialogModel::RunTableCommand(TableCommand command)
     }
     case TableCommand::CheckSettings:
 #if CREPULO_HAVE_SKY
+        if (const std::optional<std::string> refusal = TrueTwilightRefusal(SkyInputOfTable(*this).latitude))
+            return {MessageEffect(*refusal, kSettingsCheckCaption, MessageKind::Information)};
         return {MessageEffect(Trimmed(FindingsText(CheckSettings(SkyInputOfTable(*this)))), kSettingsCheckCaption,
                               MessageKind::Information)};
 #else
@@ -803,6 +805,9 @@ Effects DialogModel::RunTableCommand(TableCommand command)
 #endif
     case TableCommand::Compare:
 #if CREPULO_HAVE_SKY
+        // Beyond 89.9 degrees there is no true twilight to compare with.
+        if (const std::optional<std::string> refusal = TrueTwilightRefusal(SkyInputOfTable(*this).latitude))
+            return {MessageEffect(*refusal, kComparisonCaption, MessageKind::Information)};
         m_state.comparisonOpen = true;
         return {Effect{EffectKind::ShowComparison}};
 #else

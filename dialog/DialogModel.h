@@ -214,6 +214,8 @@ inline constexpr const char* kInformationCaption = "Information...";
 inline constexpr const char* kErrorCaption = "Fehler...";
 // The caption of the settings check's box (UTF-8).
 inline constexpr const char* kSettingsCheckCaption = "Einstellungen prüfen";
+// The caption of the comparison window and of the box that refuses it (UTF-8).
+inline constexpr const char* kComparisonCaption = "Vergleich mit der wahren Dämmerung";
 // What the settings check and the comparison say in a build without the true
 // twilight (no ERFA), instead of doing nothing.
 inline constexpr const char* kWithoutTrueTwilight =

@@ -1,159 +1,18 @@
 #include "schedule/Formats.h"
 
-#include "locations/Locations.h"
 #include "schedule/Export.h"
-#include "schedule/FieldRules.h"
+#include "schedule/JsonText.h"
+#include "schedule/Utf8Text.h"
 
 #include <cstdio>
 
 namespace {
-
-// ---- UTF-8 -------------------------------------------------------------
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point at text[i...] and its length in bytes; a malformed or cut-off
-// sequence gives U+FFFD for its first byte alone.
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    char32_t c = 0;
-    std::size_t n = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        n = 2;
-        c = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3;
-        c = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4;
-        c = lead & 0x07;
-        minimum = 0x10000;
-    }
-    length = 1;
-    if (n == 0 || i + n > text.size())
-        return kReplacement;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms, UTF-16 surrogates and values beyond Unicode are no characters.
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return kReplacement;
-    length = n;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Calls `emit` with every code point of `text`, malformed bytes as U+FFFD.
-template <class Emit>
-void ForEachCodePoint(std::string_view text, Emit emit)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        emit(DecodeAt(text, i, length));
-        i += length;
-    }
-}
-
-// ---- small texts -------------------------------------------------------
 
 // "UTC+1", "UTC-3", "UTC+0".
 std::string ZoneName(int hours)
 {
     return std::string("UTC") + (hours < 0 ? "-" : "+") + std::to_string(hours < 0 ? -hours : hours);
 }
-
-// Whether the table's times of `date` carry the summer hour.
-bool SummerHourApplies(const ScheduleInput& input, const TableDate& date)
-{
-    return input.summerTime && SummerHourOnDate(date);
-}
-
-// The UTC moment of a table time: minus the time zone and, where the table
-// added it, the summer hour.
-std::chrono::sys_time<std::chrono::minutes> ToUtc(int timeZone, bool summerHour, const TableDate& date,
-                                                  ClockTime time)
-{
-    using namespace std::chrono;
-    const year_month_day localDay{year{date.year}, month{unsigned(date.month)}, day{unsigned(date.day)}};
-    const int offsetMinutes = timeZone * 60 + (summerHour ? 60 : 0);
-    return sys_days{localDay} + minutes{time.hour * 60 + time.minute} - minutes{offsetMinutes};
-}
-
-} // namespace
-
-// ---- JSON ----------------------------------------------------------------
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    ForEachCodePoint(text, [&](char32_t c) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-                out += escaped;
-            } else {
-                AppendUtf8(out, c);
-            }
-        }
-    });
-    out += '"';
-    return out;
-}
-
-namespace {
 
 const char* PeriodName(Period period)
 {
@@ -203,7 +62,7 @@ void AppendIcsLine(std::string& out, std::string_view line)
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t length = 1;
-        DecodeAt(line, i, length);  // lines are valid UTF-8 here; this only finds the sequence's end
+        DecodeUtf8At(line, i, length);  // lines are valid UTF-8 here; this only finds the sequence's end
         if (lineOctets + length > kMaxOctets) {
             out += "\r\n ";
             lineOctets = 1;
@@ -239,40 +98,6 @@ std::string UidPlace(const ScheduleInput& input)
 
 } // namespace
 
-TableDescription DescribeTable(const ScheduleInput& input, std::string longitudeText, std::string latitudeText,
-                               std::string timeZoneText, std::optional<PlaceChoice> chosen)
-{
-    TableDescription d;
-    d.input = input;
-    if (chosen) {
-        const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(chosen->country, chosen->position));
-        const std::optional<float> lon = LeadingFloat(longitudeText);
-        const std::optional<float> lat = LeadingFloat(latitudeText);
-        if (lon && lat && *lon == float(place.longitude) && *lat == float(place.latitude)
-            && LeadingInteger(timeZoneText) == place.timeZone)
-            d.gazetteer = GazetteerPlace{CountryName(chosen->country),
-                                         PlaceName(PlaceRow(chosen->country, chosen->position))};
-    }
-    d.longitudeText = std::move(longitudeText);
-    d.latitudeText = std::move(latitudeText);
-    d.timeZoneText = std::move(timeZoneText);
-    return d;
-}
-
-PlaceFieldTexts FieldTextsOfPlace(const PlaceChoice& choice)
-{
-    const PlaceCoordinates place = PlaceCoordinatesOf(PlaceRow(choice.country, choice.position));
-    return PlaceFieldTexts{FormatThreeDecimals(place.longitude), FormatThreeDecimals(place.latitude),
-                           std::to_string(place.timeZone)};
-}
-
-std::string PlaceLabel(const TableDescription& description)
-{
-    if (description.gazetteer)
-        return description.gazetteer->country + ", " + description.gazetteer->place;
-    return "Länge " + description.longitudeText + ", Breite " + description.latitudeText;
-}
-
 const std::vector<TableFormatInfo>& TableFormats()
 {
     static const std::vector<TableFormatInfo> formats = {
@@ -284,14 +109,35 @@ const std::vector<TableFormatInfo>& TableFormats()
     return formats;
 }
 
-std::string CsvBytes(const std::vector<ScheduleRow>& rows)
+namespace {
+
+// The two moments of a row as IsoText, empty where a time has none.
+std::pair<std::string, std::string> RowInstants(const ScheduleInput& input, const ScheduleRow& row)
 {
-    // A row's texts hold no comma, quote or line break: no field needs quotes.
-    std::string out = "date,morning,evening\r\n";
-    out.reserve(out.size() + rows.size() * 24);
+    auto text = [&](ClockTime time) {
+        const std::optional<TableInstant> instant = InstantOf(input, row.date, time);
+        return instant ? IsoText(*instant) : std::string();
+    };
+    return {text(row.morning), text(row.evening)};
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+std::string CsvBytes(const ScheduleInput& input, const std::vector<ScheduleRow>& rows)
+{
+    std::string out = "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n";
+    out.reserve(out.size() + rows.size() * 90);
     for (const ScheduleRow& row : rows) {
         const RowTexts texts = TextsOf(row);
-        out += texts.date + "," + texts.morning + "," + texts.evening + "\r\n";
+        const auto [morningInstant, eveningInstant] = RowInstants(input, row);
+        out += texts.date + "," + texts.morning + "," + texts.evening + "," + morningInstant + "," + eveningInstant
+               + "," + BoolText(row.kind == TwilightDayKind::NoDarkness) + "," + BoolText(row.morningClamped) + ","
+               + BoolText(row.eveningClamped) + "\r\n";
     }
     return out;
 }
@@ -299,56 +145,58 @@ std::string CsvBytes(const std::vector<ScheduleRow>& rows)
 std::string JsonBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows)
 {
     const ScheduleInput& in = description.input;
-    std::string out = "{\n";
-    out += "  \"format\": \"crepulo-table\",\n";
-    out += "  \"version\": 1,\n";
-    out += "  \"inputs\": {\n";
-    if (description.gazetteer)
-        out += "    \"place\": {\"country\": " + JsonString(description.gazetteer->country)
-               + ", \"name\": " + JsonString(description.gazetteer->place) + "},\n";
-    else
-        out += "    \"place\": null,\n";
-    out += "    \"longitude\": {\"given\": " + JsonString(description.longitudeText)
-           + ", \"degrees\": " + std::to_string(in.longitude) + "},\n";
-    out += "    \"latitude\": {\"given\": " + JsonString(description.latitudeText)
-           + ", \"degrees\": " + std::to_string(in.latitude) + "},\n";
-    out += "    \"timeZone\": {\"given\": " + JsonString(description.timeZoneText)
-           + ", \"hours\": " + std::to_string(in.timeZone) + "},\n";
-    out += std::string("    \"summerTime\": ") + (in.summerTime ? "true" : "false") + ",\n";
-    out += "    \"morningOffsetMinutes\": " + std::to_string(in.morningOffsetMinutes) + ",\n";
-    out += "    \"notBefore\": " + JsonString(FormatTime(in.notBefore)) + ",\n";
-    out += "    \"eveningOffsetMinutes\": " + std::to_string(in.eveningOffsetMinutes) + ",\n";
-    out += "    \"notAfter\": " + JsonString(FormatTime(in.notAfter)) + ",\n";
-    out += std::string("    \"period\": \"") + PeriodName(in.period) + "\",\n";
-    out += "    \"year\": " + std::to_string(in.year);
-    if (in.period == Period::Month || in.period == Period::Day)
-        out += ",\n    \"month\": " + std::to_string(in.month);
-    if (in.period == Period::Day)
-        out += ",\n    \"day\": " + std::to_string(in.day);
-    out += "\n  },\n";
-    out += "  \"rows\": [";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RowTexts texts = TextsOf(rows[i]);
-        out += i == 0 ? "\n" : ",\n";
-        out += "    {\"date\": " + JsonString(texts.date) + ", \"morning\": " + JsonString(texts.morning)
-               + ", \"evening\": " + JsonString(texts.evening) + "}";
+    JsonDocument inputs = JsonDocument::object();
+    if (description.gazetteer) {
+        JsonDocument place = JsonDocument::object();
+        place["country"] = description.gazetteer->country;
+        place["name"] = description.gazetteer->place;
+        inputs["place"] = std::move(place);
+    } else {
+        inputs["place"] = nullptr;
     }
-    out += rows.empty() ? "]\n" : "\n  ]\n";
-    out += "}\n";
-    return out;
-}
+    auto given = [](const std::string& text, const char* key, int value) {
+        JsonDocument field = JsonDocument::object();
+        field["given"] = text;
+        field[key] = value;
+        return field;
+    };
+    inputs["longitude"] = given(description.longitudeText, "degrees", in.longitude);
+    inputs["latitude"] = given(description.latitudeText, "degrees", in.latitude);
+    inputs["timeZone"] = given(description.timeZoneText, "hours", in.timeZone);
+    inputs["summerTime"] = in.summerTime;
+    inputs["morningOffsetMinutes"] = in.morningOffsetMinutes;
+    inputs["notBefore"] = FormatTime(in.notBefore);
+    inputs["eveningOffsetMinutes"] = in.eveningOffsetMinutes;
+    inputs["notAfter"] = FormatTime(in.notAfter);
+    inputs["period"] = PeriodName(in.period);
+    inputs["year"] = in.year;
+    if (in.period == Period::Month || in.period == Period::Day)
+        inputs["month"] = in.month;
+    if (in.period == Period::Day)
+        inputs["day"] = in.day;
 
-std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time)
-{
-    using namespace std::chrono;
-    if (!IsCalendarDate(date) || !IsClockTime(time))
-        return std::nullopt;
-    const sys_time<minutes> utc = ToUtc(input.timeZone, SummerHourApplies(input, date), date, time);
-    const sys_days utcDay = floor<days>(utc);
-    const year_month_day ymd{utcDay};
-    const int minuteOfDay = int((utc - utcDay).count());
-    return UtcMinute{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), minuteOfDay / 60,
-                     minuteOfDay % 60};
+    JsonDocument rowList = JsonDocument::array();
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        JsonDocument entry = JsonDocument::object();
+        entry["date"] = texts.date;
+        entry["morning"] = texts.morning;
+        entry["evening"] = texts.evening;
+        const auto [morningInstant, eveningInstant] = RowInstants(in, row);
+        entry["morningInstant"] = morningInstant.empty() ? JsonDocument(nullptr) : JsonDocument(morningInstant);
+        entry["eveningInstant"] = eveningInstant.empty() ? JsonDocument(nullptr) : JsonDocument(eveningInstant);
+        entry["noDarkness"] = row.kind == TwilightDayKind::NoDarkness;
+        entry["morningClamped"] = row.morningClamped;
+        entry["eveningClamped"] = row.eveningClamped;
+        rowList.push_back(std::move(entry));
+    }
+
+    JsonDocument document = JsonDocument::object();
+    document["format"] = "crepulo-table";
+    document["version"] = 2;
+    document["inputs"] = std::move(inputs);
+    document["rows"] = std::move(rowList);
+    return JsonText(document);
 }
 
 std::optional<std::string> IcsBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows,
@@ -383,16 +231,17 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
             return std::nullopt;
         const std::string dateText = FormatDate(row.date);
         const std::string dateWord = dateText.substr(0, 4) + dateText.substr(5, 2) + dateText.substr(8, 2);
-        const bool summer = SummerHourApplies(in, row.date);
+        const bool summer = TableOffsetMinutes(in, row.date) != in.timeZone * 60;
         const std::string zone = ZoneName(in.timeZone + (summer ? 1 : 0)) + (summer ? " (Sommerzeit)" : "");
         for (const Kind& kind : kinds) {
             const ClockTime time = row.*kind.time;
-            if (!IsClockTime(time))
+            const std::optional<TableInstant> instant = InstantOf(in, row.date, time);
+            if (!instant)
                 return std::nullopt;
             AppendIcsLine(out, "BEGIN:VEVENT");
             AppendIcsLine(out, "UID:" + dateWord + "-" + kind.uidWord + "-" + uidPlace + "@crepulo");
             AppendIcsLine(out, "DTSTAMP:" + dtstamp);
-            AppendIcsLine(out, "DTSTART:" + IcsStamp(ToUtc(in.timeZone, summer, row.date, time)));
+            AppendIcsLine(out, "DTSTART:" + IcsStamp(instant->utc));
             AppendIcsLine(out, std::string("SUMMARY:") + kind.summary);
             AppendIcsLine(out, "LOCATION:" + place);
             AppendIcsLine(out, "DESCRIPTION:" + IcsText(std::string(kind.summary) + " " + FormatTime(time) + " Uhr am "
@@ -412,7 +261,7 @@ std::optional<std::string> TableFormatBytes(TableFormat format, const TableDescr
     case TableFormat::Text:
         return ExportTableBytes(rows);
     case TableFormat::Csv:
-        return CsvBytes(rows);
+        return CsvBytes(description.input, rows);
     case TableFormat::Json:
         return JsonBytes(description, rows);
     case TableFormat::Ics:

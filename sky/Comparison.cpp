@@ -1,7 +1,8 @@
 #include "sky/Comparison.h"
 
-#include "schedule/Formats.h"
+#include "schedule/JsonText.h"
 #include "schedule/NumberText.h"
+#include "schedule/TableInstant.h"
 #include "sky/TextFormat.h"
 
 #include <algorithm>
@@ -65,22 +66,32 @@ std::string SummaryLine(const char* name, const DifferenceSummary& s)
     return std::string("  ") + name + SummaryText(s) + "\n";
 }
 
-std::string JsonTime(std::optional<int> seconds)
+JsonDocument JsonTime(std::optional<int> seconds)
 {
-    return seconds ? JsonString(sky::FormatClockSeconds(*seconds)) : "null";
+    return seconds ? JsonDocument(sky::FormatClockSeconds(*seconds)) : JsonDocument(nullptr);
 }
 
-std::string JsonTenths(std::optional<int> tenths)
+// Tenths of a minute as a JSON number with one decimal (-7.0, 1.2): the
+// shortest text of the double tenths / 10 is that decimal.
+JsonDocument JsonMinutes(int tenths)
 {
-    return tenths ? sky::FormatTenths(*tenths) : "null";
+    return JsonDocument(double(tenths) / 10.0);
 }
 
-std::string JsonSummary(const DifferenceSummary& s)
+JsonDocument JsonTenths(std::optional<int> tenths)
+{
+    return tenths ? JsonMinutes(*tenths) : JsonDocument(nullptr);
+}
+
+JsonDocument JsonSummary(const DifferenceSummary& s)
 {
     const bool any = s.days > 0;
-    return "{\"days\": " + std::to_string(s.days) + ", \"smallest\": " + (any ? sky::FormatTenths(s.smallestTenths) : "null")
-           + ", \"largest\": " + (any ? sky::FormatTenths(s.largestTenths) : "null")
-           + ", \"mean\": " + (any ? sky::FormatTenths(s.meanTenths) : "null") + "}";
+    JsonDocument summary = JsonDocument::object();
+    summary["days"] = s.days;
+    summary["smallest"] = any ? JsonMinutes(s.smallestTenths) : JsonDocument(nullptr);
+    summary["largest"] = any ? JsonMinutes(s.largestTenths) : JsonDocument(nullptr);
+    summary["mean"] = any ? JsonMinutes(s.meanTenths) : JsonDocument(nullptr);
+    return summary;
 }
 
 } // namespace
@@ -91,11 +102,25 @@ std::string TrueTimeText(std::optional<int> seconds)
         return "–";
     const int shift = sky::DayShift(*seconds);
     std::string text = sky::FormatClockSeconds(*seconds);
-    if (shift > 0)
+    if (shift == 1)
         text += " (Folgetag)";
-    else if (shift < 0)
+    else if (shift == -1)
         text += " (Vortag)";
+    else if (shift > 1)
+        text += " (" + std::to_string(shift) + " Tage später)";
+    else if (shift < -1)
+        text += " (" + std::to_string(-shift) + " Tage früher)";
     return text;
+}
+
+std::optional<std::string> TrueInstantText(const ComparisonRow& row, std::optional<int> seconds)
+{
+    using namespace std::chrono;
+    if (!seconds)
+        return std::nullopt;
+    const year_month_day date{year{row.date.year}, month{unsigned(row.date.month)}, day{unsigned(row.date.day)}};
+    const sys_seconds utc = sys_days{date} + std::chrono::seconds{*seconds} - minutes{row.clockOffsetMinutes};
+    return IsoText(utc, row.clockOffsetMinutes);
 }
 
 std::string DifferenceText(std::optional<int> tenths)
@@ -129,6 +154,7 @@ Comparison CompareWithTrueTwilight(const SkyInput& input)
         row.date = table[i].date;
         row.morning = table[i].morning;
         row.evening = table[i].evening;
+        row.clockOffsetMinutes = TableOffsetMinutes(input.table, row.date);
         auto compare = [](std::optional<double> hours, ClockTime cell, std::optional<int>& trueSeconds,
                           std::optional<int>& tenths, SummaryBuilder& summary) {
             if (!hours)
@@ -187,30 +213,42 @@ std::string ComparisonText(const Comparison& c)
 
 std::string ComparisonJson(const Comparison& c)
 {
-    std::string json = "{\n  \"rows\": [";
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-        const ComparisonRow& r = c.rows[i];
-        json += i == 0 ? "\n" : ",\n";
-        json += "    {\"date\": " + JsonString(FormatDate(r.date)) + ", \"morning\": " + JsonString(FormatTime(r.morning))
-                + ", \"trueMorning\": " + JsonTime(r.trueMorningSeconds)
-                + ", \"morningDifference\": " + JsonTenths(r.morningDifferenceTenths)
-                + ", \"evening\": " + JsonString(FormatTime(r.evening)) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
-                + ", \"eveningDifference\": " + JsonTenths(r.eveningDifferenceTenths) + "}";
+    JsonDocument rows = JsonDocument::array();
+    for (const ComparisonRow& r : c.rows) {
+        JsonDocument entry = JsonDocument::object();
+        entry["date"] = FormatDate(r.date);
+        entry["morning"] = FormatTime(r.morning);
+        entry["trueMorning"] = JsonTime(r.trueMorningSeconds);
+        entry["morningDifference"] = JsonTenths(r.morningDifferenceTenths);
+        entry["evening"] = FormatTime(r.evening);
+        entry["trueEvening"] = JsonTime(r.trueEveningSeconds);
+        entry["eveningDifference"] = JsonTenths(r.eveningDifferenceTenths);
+        const std::optional<std::string> trueMorning = TrueInstantText(r, r.trueMorningSeconds);
+        const std::optional<std::string> trueEvening = TrueInstantText(r, r.trueEveningSeconds);
+        entry["trueMorningInstant"] = trueMorning ? JsonDocument(*trueMorning) : JsonDocument(nullptr);
+        entry["trueEveningInstant"] = trueEvening ? JsonDocument(*trueEvening) : JsonDocument(nullptr);
+        rows.push_back(std::move(entry));
     }
-    json += c.rows.empty() ? "],\n" : "\n  ],\n";
-    json += "  \"summary\": {\n    \"morning\": " + JsonSummary(c.morning) + ",\n    \"evening\": "
-            + JsonSummary(c.evening) + "\n  }\n}\n";
-    return json;
+    JsonDocument summary = JsonDocument::object();
+    summary["morning"] = JsonSummary(c.morning);
+    summary["evening"] = JsonSummary(c.evening);
+    JsonDocument document = JsonDocument::object();
+    document["rows"] = std::move(rows);
+    document["summary"] = std::move(summary);
+    return JsonText(document);
 }
 
 std::string ComparisonCsv(const Comparison& c)
 {
-    std::string csv = "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference\r\n";
+    std::string csv = "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference,"
+                      "trueMorningInstant,trueEveningInstant\r\n";
     auto time = [](std::optional<int> s) { return s ? sky::FormatClockSeconds(*s) : std::string(); };
     auto tenths = [](std::optional<int> t) { return t ? sky::FormatTenths(*t) : std::string(); };
     for (const ComparisonRow& r : c.rows) {
         csv += FormatDate(r.date) + ',' + FormatTime(r.morning) + ',' + time(r.trueMorningSeconds) + ','
-               + tenths(r.morningDifferenceTenths) + ',' + FormatTime(r.evening) + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + "\r\n";
+               + tenths(r.morningDifferenceTenths) + ',' + FormatTime(r.evening) + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + ','
+               + TrueInstantText(r, r.trueMorningSeconds).value_or("") + ','
+               + TrueInstantText(r, r.trueEveningSeconds).value_or("") + "\r\n";
     }
     return csv;
 }

@@ -18,6 +18,9 @@ struct ComparisonRow
     TableDate date;
     ClockTime morning;  // the table's time
     ClockTime evening;
+    // The table's clock on that date: minutes ahead of UTC (time zone and,
+    // on its summer-time days, the summer hour).
+    int clockOffsetMinutes = 0;
     // The true times in seconds from the date's 00:00, rounded to the second;
     // below 0 or from 86400 on: on the day before or after. None: no event.
     std::optional<int> trueMorningSeconds;
@@ -50,8 +53,13 @@ struct Comparison
 Comparison CompareWithTrueTwilight(const SkyInput& input);
 
 // A true time as "HH:MM:SS", marked " (Vortag)" or " (Folgetag)" when it
-// lies on the day before or after; "–" for none.
+// lies on the day before or after, " (2 Tage später)" or " (2 Tage früher)"
+// for a day further off; "–" for none.
 std::string TrueTimeText(std::optional<int> seconds);
+
+// A true time of `row` with its own date, ISO 8601 in the row's clock:
+// "2024-06-23T00:44:56+12:00"; none where there is no true time.
+std::optional<std::string> TrueInstantText(const ComparisonRow& row, std::optional<int> seconds);
 
 // A difference in minutes with one decimal and its sign ("+1.2"); "–" for none.
 std::string DifferenceText(std::optional<int> tenths);
@@ -76,9 +84,11 @@ inline constexpr const char* kSummaryHeading = "Zusammenfassung (Minuten, wahre 
 std::string ComparisonText(const Comparison& comparison);
 
 // {"rows": [{"date", "morning", "trueMorning", "morningDifference", "evening",
-// "trueEvening", "eveningDifference"}], "summary": {"morning": {"days",
-// "smallest", "largest", "mean"}, "evening": {...}}}: true times "HH:MM:SS" or
-// null, differences in minutes with one decimal or null. One row a line.
+// "trueEvening", "eveningDifference", "trueMorningInstant",
+// "trueEveningInstant"}], "summary": {"morning": {"days", "smallest",
+// "largest", "mean"}, "evening": {...}}}: true times "HH:MM:SS" and with their
+// date (TrueInstantText) or null, differences in minutes with one decimal or
+// null.
 std::string ComparisonJson(const Comparison& comparison);
 
 // RFC 4180 CSV with CR LF line ends: a heading line with the JSON row keys,

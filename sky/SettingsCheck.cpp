@@ -1,7 +1,7 @@
 #include "sky/SettingsCheck.h"
 
 #include "locations/Locations.h"
-#include "schedule/Formats.h"
+#include "schedule/JsonText.h"
 #include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
 
@@ -311,14 +311,16 @@ std::string FindingsText(const std::vector<Finding>& findings)
 
 std::string FindingsJson(const std::vector<Finding>& findings)
 {
-    if (findings.empty())
-        return "{\"findings\": []}\n";
-    std::string json = "{\"findings\": [";
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        const Finding& f = findings[i];
-        json += i == 0 ? "\n" : ",\n";
-        json += "  {\"kind\": " + JsonString(FindingKindName(f.kind)) + ", \"days\": " + std::to_string(f.days)
-                + ", \"first\": " + JsonString(f.first) + ", \"message\": " + JsonString(f.message) + "}";
+    JsonDocument list = JsonDocument::array();
+    for (const Finding& f : findings) {
+        JsonDocument entry = JsonDocument::object();
+        entry["kind"] = FindingKindName(f.kind);
+        entry["days"] = f.days;
+        entry["first"] = f.first;
+        entry["message"] = f.message;
+        list.push_back(std::move(entry));
     }
-    return json + "\n]}\n";
+    JsonDocument document = JsonDocument::object();
+    document["findings"] = std::move(list);
+    return JsonText(document);
 }

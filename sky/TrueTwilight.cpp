@@ -20,8 +20,6 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kTwilightAltitude = -6.0 * kDegreesToRadians;
 // The sun's equatorial horizontal parallax at one astronomical unit (8.794 arcseconds).
 constexpr double kSolarParallaxAtOneAu = 8.794143 * ERFA_DAS2R;
-// Beyond this the hour angle of a place tells nothing; the poles are held here.
-constexpr double kLatitudeLimit = 89.9;
 // How closely the moments are found, in days (about 1 ms).
 constexpr double kTimeTolerance = 1e-8;
 constexpr int kMaxIterations = 60;
@@ -139,9 +137,12 @@ class SunTrack
 public:
     static constexpr long kSampleDays = 4;
 
-    // Samples for the moments from `firstMjd` to `lastMjd` (0h UT).
+    // Samples for the moments from `firstMjd` to `lastMjd` (0h UT). They lie
+    // on a grid fixed to MJD 0, not to the span: a moment is interpolated from
+    // the same samples whatever period it belongs to, so a date's twilight is
+    // the same in a day, a month and a year.
     SunTrack(long firstMjd, long lastMjd)
-        : m_firstMjd(firstMjd - 2 * kSampleDays),
+        : m_firstMjd(FloorToGrid(firstMjd - 2 * kSampleDays)),
           m_samples(std::size_t((lastMjd - m_firstMjd + kSampleDays - 1) / kSampleDays + 3))
     {
     }
@@ -185,6 +186,11 @@ public:
     }
 
 private:
+    static long FloorToGrid(long mjd)
+    {
+        const long remainder = mjd % kSampleDays;
+        return mjd - (remainder < 0 ? remainder + kSampleDays : remainder);
+    }
 
     const SunSample& Sample(long index)
     {
@@ -290,6 +296,20 @@ UtTwilight TwilightAroundNoon(SunTrack& track, const Observer& o, long mjd)
 
 } // namespace
 
+bool TrueTwilightComputable(double latitude)
+{
+    return std::abs(latitude) <= kTrueTwilightLatitudeLimit;
+}
+
+std::optional<std::string> TrueTwilightRefusal(double latitude)
+{
+    if (TrueTwilightComputable(latitude))
+        return std::nullopt;
+    return "Die wahre Dämmerung wird nur bis 89.9° nördlicher oder südlicher Breite berechnet, nicht für Breite "
+           + FormatThreeDecimals(latitude) + "°: so nah am Pol teilt der Sonnenstand den Tag nicht mehr in Morgen "
+             "und Abend.";
+}
+
 std::vector<std::vector<TrueTwilight>> ComputeTrueTwilight(const std::vector<TruePlace>& places,
                                                          const std::vector<TableDate>& dates)
 {
@@ -310,7 +330,9 @@ std::vector<std::vector<TrueTwilight>> ComputeTrueTwilight(const std::vector<Tru
 
     for (std::size_t p = 0; p < places.size(); ++p) {
         const TruePlace& place = places[p];
-        const double latitude = std::clamp(place.latitude, -kLatitudeLimit, kLatitudeLimit) * kDegreesToRadians;
+        if (!TrueTwilightComputable(place.latitude))
+            continue;
+        const double latitude = place.latitude * kDegreesToRadians;
         const Observer observer{place.longitude * kDegreesToRadians, std::sin(latitude), std::cos(latitude)};
         for (std::size_t i = 0; i < dates.size(); ++i) {
             const UtTwilight ut = TwilightAroundNoon(track, observer, days[i]);

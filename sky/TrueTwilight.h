@@ -9,6 +9,7 @@
 #include "schedule/Schedule.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // The place and clock of the true twilight.
@@ -34,10 +35,24 @@ struct TrueTwilight
     std::optional<double> evening;
 };
 
+// Beyond this latitude, north or south, the true twilight is not computed:
+// so close to a pole the sun's hour angle no longer divides a day into a
+// morning and an evening, and no day rule would match the table's.
+inline constexpr double kTrueTwilightLatitudeLimit = 89.9;
+
+// Whether the true twilight is computed at `latitude` (decimal degrees).
+bool TrueTwilightComputable(double latitude);
+
+// Why a look at the true twilight (check, comparison, true curve) is refused
+// at `latitude`, in German; nullopt when it can be computed there.
+std::optional<std::string> TrueTwilightRefusal(double latitude);
+
 // The true twilight of each date, in the order given. Dates 1900-01-01 to
-// 2099-12-31; latitudes beyond +-89.9 degrees are held there. The sun's
-// position is computed every four days of the span the dates cover and
-// interpolated; a year of dates takes a few milliseconds.
+// 2099-12-31; at a latitude that is not computable (TrueTwilightComputable)
+// no date has a time: nothing is computed for another place. The sun's
+// position is computed every four days (on a grid fixed in time, so a date
+// gives the same times in any list of dates) and interpolated; a year of
+// dates takes a few milliseconds.
 std::vector<TrueTwilight> ComputeTrueTwilight(const TruePlace& place, const std::vector<TableDate>& dates);
 
 // The same for several places at once, one list per place: the sun's

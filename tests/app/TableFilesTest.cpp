@@ -8,6 +8,8 @@
 #include "core/StartUpValues.h"
 #include "schedule/Formats.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -293,12 +295,15 @@ TEST_F(TableFiles, ExportDescribesTheRefreshThatMadeTheRows)
 
     prompts.fileAnswer = SavedFile{folder.filePath("tabelle.json"), 1};
     Choose(Qt::Key_X);
-    const QString json = QString::fromUtf8(ReadAll(folder.filePath("tabelle.json")));
-    EXPECT_TRUE(json.contains("\"place\": null")) << json.left(600);
-    EXPECT_TRUE(json.contains("\"longitude\": {\"given\": \"13.400\", \"degrees\": 13}")) << json.left(600);
-    EXPECT_TRUE(json.contains("\"eveningOffsetMinutes\": 0,")) << json.left(600);
-    EXPECT_TRUE(json.contains(QStringLiteral("{\"date\": \"2009-06-21\", \"morning\": \"%1\", \"evening\": \"%2\"}")
-                                  .arg(Cell(171, 1), Cell(171, 2))));
+    const nlohmann::json json = nlohmann::json::parse(ReadAll(folder.filePath("tabelle.json")).toStdString());
+    const nlohmann::json& inputs = json.at("inputs");
+    EXPECT_TRUE(inputs.at("place").is_null());
+    EXPECT_EQ(inputs.at("longitude"), nlohmann::json::parse(R"({"given": "13.400", "degrees": 13})"));
+    EXPECT_EQ(inputs.at("eveningOffsetMinutes"), 0);
+    const nlohmann::json& june21 = json.at("rows").at(171);
+    EXPECT_EQ(june21.at("date"), "2009-06-21");
+    EXPECT_EQ(june21.at("morning"), Cell(171, 1).toStdString());
+    EXPECT_EQ(june21.at("evening"), Cell(171, 2).toStdString());
 }
 
 TEST_F(TableFiles, CancelledExportWritesNothing)
@@ -330,6 +335,7 @@ TEST_F(TableFiles, ExportOverAnExistingFileReplacesItWhole)
     ClickButton(Radio(*dlg, "m_radioDay"));
     prompts.fileAnswer = SavedFile{path, 0};
     Choose(Qt::Key_X);
-    EXPECT_EQ(ReadAll(path), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
+    EXPECT_EQ(ReadAll(path), "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n"
+                             "2009-06-21,04:34,22:40,2009-06-21T04:34:00+02:00,2009-06-21T22:40:00+02:00,false,false,false\r\n");
     EXPECT_EQ(FilesInFolder(), QStringList{"tabelle.csv"});
 }

@@ -264,6 +264,29 @@ TEST_F(TableMenu, CheckNamesTheLimitThatRulesTheMornings)
               "  „Nicht vor“ 06:30 hebt die Morgenzeit an 180 von 365 Tagen an, zuerst am 2009-03-09.");
 }
 
+// Beyond 89.9 degrees the check and the comparison used the true twilight of
+// 89.9 for the latitude shown; now both say why they cannot look there.
+TEST_F(TableMenu, PolarLatitudeWasComputedAt89Point9)
+{
+    QLineEdit* latitude = Edit(*dlg, "m_editLatitude");
+    latitude->setFocus();
+    latitude->selectAll();
+    QTest::keyClicks(latitude, "89.95");
+    QTest::keyClick(latitude, Qt::Key_Tab);
+    QTest::mouseClick(Button(*dlg, "m_buttonRefresh"), Qt::LeftButton);
+    prompts.messages.clear();
+    Choose(Qt::Key_E);
+    Choose(Qt::Key_M);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    const QString refusal = QStringLiteral("Die wahre Dämmerung wird nur bis 89.9° nördlicher oder südlicher Breite "
+                                           "berechnet, nicht für Breite 89.950°");
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(refusal)) << prompts.messages[0].text;
+    EXPECT_EQ(prompts.messages[0].caption, "Einstellungen prüfen");
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(refusal)) << prompts.messages[1].text;
+    EXPECT_EQ(prompts.messages[1].caption, "Vergleich mit der wahren Dämmerung");
+    EXPECT_EQ(dlg->findChild<QDialog*>(QStringLiteral("m_dialogCompare")), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // What the outputs describe: the rows on screen and the refresh that made them
 

@@ -732,7 +732,8 @@ TEST(CliCompare, DeviceColumnsAreTheTablesTexts)
         std::vector<std::tuple<std::string, std::string, std::string>> fromCsv;
         std::size_t start = csv.out.find("\r\n");
         ASSERT_EQ(csv.out.substr(0, start),
-                  "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference");
+                  "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference,"
+                  "trueMorningInstant,trueEveningInstant");
         while (start + 2 < csv.out.size()) {
             const std::size_t end = csv.out.find("\r\n", start + 2);
             ASSERT_NE(end, std::string::npos);
@@ -741,7 +742,7 @@ TEST(CliCompare, DeviceColumnsAreTheTablesTexts)
             for (std::size_t comma; (comma = csv.out.find(',', from)) < end; from = comma + 1)
                 fields.push_back(csv.out.substr(from, comma - from));
             fields.push_back(csv.out.substr(from, end - from));
-            ASSERT_EQ(fields.size(), 7u);
+            ASSERT_EQ(fields.size(), 9u);
             fromCsv.emplace_back(fields[0], fields[1], fields[4]);
             start = end;
         }
@@ -763,7 +764,9 @@ TEST(CliCompare, TrueTimesAreAtTheTypedPosition)
     const CliRun typed = RunCli({"compare", "--longitude", "6.95", "--latitude", "51.5", "--year", "2009", "--month",
                                  "6", "--day", "21", "--format", "csv"});
     ASSERT_EQ(typed.exitCode, 0) << typed.err;
-    EXPECT_NE(typed.out.find("\r\n2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0\r\n"), std::string::npos)
+    EXPECT_NE(typed.out.find("\r\n2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0,2009-06-21T04:27:03+02:00,"
+                             "2009-06-21T22:40:57+02:00\r\n"),
+              std::string::npos)
         << typed.out;
     const CliRun text = RunCli({"compare", "--year", "2009", "--month", "6", "--day", "21"});
     EXPECT_NE(text.out.find("04:34"), std::string::npos) << text.out;
@@ -791,7 +794,7 @@ TEST(CliCheck, FindsNothingForTheStartUpInputs)
     const CliRun byDefault = RunCli({"check"});
     EXPECT_EQ(byDefault.exitCode, 0);
     EXPECT_EQ(byDefault.out, "Keine Auffälligkeiten: die Einstellungen passen zum Zeitraum.\n");
-    EXPECT_EQ(RunCli({"check", "--format", "json"}).out, "{\"findings\": []}\n");
+    EXPECT_EQ(RunCli({"check", "--format", "json"}).out, "{\n  \"findings\": []\n}\n");
 }
 
 TEST(CliCheck, FindsWhatTheOptionsSay)

@@ -327,6 +327,45 @@ TEST(CliOptions, CheckAndCompareFormats)
 }
 #endif
 
+#ifdef CREPULO_CLI_SKY
+// Beyond 89.9 degrees the true twilight was computed at 89.9 while the output
+// showed the typed latitude; check, compare and chart --true now refuse it.
+TEST(CliOptions, PolarLatitudesWereComputedAt89Point9)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"89.9", true}, {"-89.900", true}, {"89.95", false}, {"89.999", false}, {"90", false}, {"-90", false},
+    };
+    const std::string refusal = "Die wahre Dämmerung wird nur bis 89.9° nördlicher oder südlicher Breite berechnet";
+    for (const auto& [latitude, accepted] : cases) {
+        const std::vector<std::string> args{"--latitude", latitude, "--longitude", "0", "--timezone", "0"};
+        CheckRequest check;
+        check.table = DefaultTableRequest(2024);
+        CompareRequest compare;
+        compare.table = DefaultTableRequest(2024);
+        const ArgumentsRead reads[] = {ReadCheckArguments(args, check), ReadCompareArguments(args, compare)};
+        for (const ArgumentsRead& read : reads) {
+            EXPECT_EQ(!read.error, accepted) << latitude;
+            if (read.error) {
+                EXPECT_EQ(read.error->exitCode, kExitBadInput);
+                EXPECT_EQ(read.error->message.rfind(refusal, 0), 0u) << read.error->message;
+            }
+        }
+#ifdef CREPULO_CLI_CHART
+        std::vector<std::string> chartArgs = args;
+        chartArgs.insert(chartArgs.end(), {"--output", "b.png"});
+        ChartRequest chart;
+        chart.table = DefaultTableRequest(2024);
+        EXPECT_FALSE(ReadChartArguments(chartArgs, chart).error) << "without --true the device's chart is drawn";
+        chartArgs.push_back("--true");
+        chart = ChartRequest{};
+        chart.table = DefaultTableRequest(2024);
+        const ArgumentsRead read = ReadChartArguments(chartArgs, chart);
+        EXPECT_EQ(!read.error, accepted) << latitude;
+#endif
+    }
+}
+#endif
+
 #ifdef CREPULO_CLI_CHART
 TEST(SheetOptions, NeedAPdfFile)
 {

@@ -219,7 +219,8 @@ TEST(TableOutputs, ExportWritesTheChosenFormatWithItsEnding)
     EXPECT_EQ(asked[0].request.types[1].extension, ".json");
 
     EXPECT_TRUE(model.AnswerSaveFile(ChosenFile{(folder.path / "plan.csv").string(), 0}).empty());
-    EXPECT_EQ(ReadFileBytes(folder.path / "plan.csv"), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
+    EXPECT_EQ(ReadFileBytes(folder.path / "plan.csv"), "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n"
+              "2009-06-21,04:34,22:40,2009-06-21T04:34:00+02:00,2009-06-21T22:40:00+02:00,false,false,false\r\n");
     // An answer without a question writes nothing.
     EXPECT_TRUE(model.AnswerSaveFile(ChosenFile{(folder.path / "again.csv").string(), 0}).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path / "again.csv"));

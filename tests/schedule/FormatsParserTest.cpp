@@ -64,6 +64,17 @@ const FormatCase kCases[] = {
      {0, 0}, 60, {23, 59}, 365},
     {"ZonePlus12FirstYear", -1, 0, "175.500", "-40.900", "12", 175, -40, 12, false, Period::Year, 1900, 1, 1, -60,
      {0, 0}, -60, {23, 59}, 365},
+    // The moments of the JSON and the CSV against the calendar: PLZ=46 in 2012,
+    // far east with zone +12 and far west with zone -11, summer time on and off.
+    {"ListPlaceLeapYear2012", 0, 46, "", "", "", 0, 0, 0, true, Period::Year, 2012, 1, 1, 0, {0, 0}, 0, {23, 59}, 366},
+    {"ListPlace2009NoSummerTime", 0, 46, "", "", "", 0, 0, 0, false, Period::Year, 2009, 1, 1, 0, {0, 0}, 0, {23, 59},
+     365},
+    {"EastOf170Zone12Summer2012", -1, 0, "175.000", "-41.000", "12", 175, -41, 12, true, Period::Year, 2012, 1, 1, 0,
+     {0, 0}, 0, {23, 59}, 366},
+    {"WestOf170ZoneMinus11Summer2009", -1, 0, "-172.000", "-14.000", "-11", -172, -14, -11, true, Period::Year, 2009,
+     1, 1, 0, {0, 0}, 0, {23, 59}, 365},
+    {"WestOf170ZoneMinus11NoSummer2012", -1, 0, "-172.000", "-14.000", "-11", -172, -14, -11, false, Period::Year,
+     2012, 1, 1, 0, {0, 0}, 0, {23, 59}, 366},
     {"OddTypedTexts", -1, 0, "6,5 \"Ost\"\\ ;,", "51.5abc", " 1", 6, 51, 1, true, Period::Month, 2009, 3, 1, 0,
      {0, 0}, 0, {23, 59}, 31},
 };
@@ -135,7 +146,7 @@ PreparedCase WriteFormats(const FormatCase& c, const fs::path& dir)
         return {"no calendar was made", {}};
     fs::create_directories(dir);
     WriteFileBytes(dir / "table.txt", ExportTableBytes(rows));
-    WriteFileBytes(dir / "table.csv", CsvBytes(rows));
+    WriteFileBytes(dir / "table.csv", CsvBytes(input, rows));
     WriteFileBytes(dir / "table.json", JsonBytes(description, rows));
     WriteFileBytes(dir / "table.ics", *ics);
 
@@ -243,7 +254,7 @@ TEST(FormatsCheck, NoticesAWrongSummerHour)
     TableDescription wrong = d;
     wrong.input = winter;
     WriteFileBytes(dir / "t.txt", ExportTableBytes(rows));
-    WriteFileBytes(dir / "t.csv", CsvBytes(rows));
+    WriteFileBytes(dir / "t.csv", CsvBytes(input, rows));
     WriteFileBytes(dir / "t.json", JsonBytes(d, rows));
     WriteFileBytes(dir / "t.ics", *IcsBytes(wrong, rows, sys_days{2024y / May / 1}));
     const ChildRun run = RunChild("/usr/bin/python3",

@@ -56,10 +56,23 @@ TableDescription GazetteerDescription(const ScheduleInput& input)
     return DescribeTable(input, texts.longitude, texts.latitude, texts.timeZone, PlaceChoice{0, 46});
 }
 
+constexpr const char* kCsvHeading =
+    "date,morning,evening,morningInstant,eveningInstant,noDarkness,morningClamped,eveningClamped\r\n";
+
 TEST(Csv, DayTableFixture)
 {
-    EXPECT_EQ(CsvBytes({{{2009, 6, 21}, {4, 34}, {22, 40}}}), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
-    EXPECT_EQ(CsvBytes({}), "date,morning,evening\r\n");
+    ScheduleRow row{{2009, 6, 21}, {4, 34}, {22, 40}};
+    EXPECT_EQ(CsvBytes(ScheduleInput{}, {row}),
+              std::string(kCsvHeading) + "2009-06-21,04:34,22:40,2009-06-21T04:34:00+02:00,2009-06-21T22:40:00+02:00,"
+                                         "false,false,false\r\n");
+    // A white night's row with both times held at the day's edge; a limit
+    // typed beyond the day gives a time with no moment.
+    row = {{2009, 12, 21}, {0, 0}, {24, 0}, TwilightDayKind::NoDarkness};
+    row.morningClamped = true;
+    row.eveningClamped = true;
+    EXPECT_EQ(CsvBytes(ScheduleInput{}, {row}),
+              std::string(kCsvHeading) + "2009-12-21,00:00,24:00,2009-12-21T00:00:00+01:00,,true,true,true\r\n");
+    EXPECT_EQ(CsvBytes(ScheduleInput{}, {}), kCsvHeading);
 }
 
 // Every row line of the CSV is the text file's line with commas for the double tabs.
@@ -70,7 +83,13 @@ TEST(Csv, RowsEqualTheTextFileOfALeapYear)
     expected.front() = "date,morning,evening";
     for (std::string& line : expected)
         line = Replaced(line, "\t\t", ",");
-    EXPECT_EQ(Lines(CsvBytes(rows), "\r\n"), expected);
+    std::vector<std::string> csv = Lines(CsvBytes(StartUpInput(Period::Year, 2012), rows), "\r\n");
+    for (std::string& line : csv) {
+        std::size_t comma = line.find(',');
+        comma = line.find(',', comma + 1);
+        line.erase(line.find(',', comma + 1));  // the first three columns
+    }
+    EXPECT_EQ(csv, expected);
     EXPECT_EQ(expected.size(), 367u);
 }
 
@@ -93,6 +112,7 @@ struct UtcCase
     TableDate date;
     ClockTime time;
     const char* expected;  // "YYYY-MM-DD HH:MM" UTC
+    const char* offset;    // of the ISO text
 };
 
 void PrintTo(const UtcCase& c, std::ostream* os) { *os << c.name; }
@@ -100,34 +120,41 @@ void PrintTo(const UtcCase& c, std::ostream* os) { *os << c.name; }
 // Worked by hand: the changeover Sundays count as the calculator counts them
 // at hour 0 (29 March 2009 winter, 25 October 2009 summer).
 const UtcCase kUtcCases[] = {
-    {"NewYearMidnightGoesBackAYear", 1, true, {2009, 1, 1}, {0, 0}, "2008-12-31 23:00"},
-    {"MidsummerWithSummerHour", 1, true, {2009, 6, 21}, {4, 34}, "2009-06-21 02:34"},
-    {"MidsummerSwitchOff", 1, false, {2009, 6, 21}, {3, 34}, "2009-06-21 02:34"},
-    {"MarchChangeoverSundayIsWinter", 1, true, {2009, 3, 29}, {12, 0}, "2009-03-29 11:00"},
-    {"DayAfterMarchChangeoverIsSummer", 1, true, {2009, 3, 30}, {12, 0}, "2009-03-30 10:00"},
-    {"OctoberChangeoverSundayIsSummer", 1, true, {2009, 10, 25}, {12, 0}, "2009-10-25 10:00"},
-    {"DayAfterOctoberChangeoverIsWinter", 1, true, {2009, 10, 26}, {12, 0}, "2009-10-26 11:00"},
-    {"SummerMidnightTwoHoursBack", 1, true, {2009, 7, 1}, {1, 0}, "2009-06-30 23:00"},
-    {"WestZoneLateEveningNextDay", -5, true, {2009, 12, 31}, {23, 59}, "2010-01-01 04:59"},
-    {"ZoneMinus12SummerEvening", -12, true, {2099, 6, 30}, {20, 0}, "2099-07-01 07:00"},
-    {"ZonePlus12MorningDayBefore", 12, false, {1900, 3, 1}, {6, 15}, "1900-02-28 18:15"},
-    {"ZoneZero", 0, false, {2012, 2, 29}, {17, 5}, "2012-02-29 17:05"},
+    {"NewYearMidnightGoesBackAYear", 1, true, {2009, 1, 1}, {0, 0}, "2008-12-31 23:00", "+01:00"},
+    {"MidsummerWithSummerHour", 1, true, {2009, 6, 21}, {4, 34}, "2009-06-21 02:34", "+02:00"},
+    {"MidsummerSwitchOff", 1, false, {2009, 6, 21}, {3, 34}, "2009-06-21 02:34", "+01:00"},
+    {"MarchChangeoverSundayIsWinter", 1, true, {2009, 3, 29}, {12, 0}, "2009-03-29 11:00", "+01:00"},
+    {"DayAfterMarchChangeoverIsSummer", 1, true, {2009, 3, 30}, {12, 0}, "2009-03-30 10:00", "+02:00"},
+    {"OctoberChangeoverSundayIsSummer", 1, true, {2009, 10, 25}, {12, 0}, "2009-10-25 10:00", "+02:00"},
+    {"DayAfterOctoberChangeoverIsWinter", 1, true, {2009, 10, 26}, {12, 0}, "2009-10-26 11:00", "+01:00"},
+    {"SummerMidnightTwoHoursBack", 1, true, {2009, 7, 1}, {1, 0}, "2009-06-30 23:00", "+02:00"},
+    {"WestZoneLateEveningNextDay", -5, true, {2009, 12, 31}, {23, 59}, "2010-01-01 04:59", "-05:00"},
+    {"ZoneMinus12SummerEvening", -12, true, {2099, 6, 30}, {20, 0}, "2099-07-01 07:00", "-11:00"},
+    {"ZonePlus12MorningDayBefore", 12, false, {1900, 3, 1}, {6, 15}, "1900-02-28 18:15", "+12:00"},
+    {"ZoneZero", 0, false, {2012, 2, 29}, {17, 5}, "2012-02-29 17:05", "+00:00"},
 };
 
 class UtcRule : public ::testing::TestWithParam<UtcCase> {};
 
-TEST_P(UtcRule, TableTimeToUtc)
+// One moment for the calendar and the JSON and CSV: its UTC time and its ISO
+// text with the offset name the same instant.
+TEST_P(UtcRule, InstantOf)
 {
+    using namespace std::chrono;
     const UtcCase& c = GetParam();
     ScheduleInput input;
     input.timeZone = c.timeZone;
     input.summerTime = c.summerTime;
-    const std::optional<UtcMinute> utc = TableTimeToUtc(input, c.date, c.time);
-    ASSERT_TRUE(utc.has_value());
+    const std::optional<TableInstant> instant = InstantOf(input, c.date, c.time);
+    ASSERT_TRUE(instant.has_value());
+    const sys_days day = floor<days>(instant->utc);
+    const year_month_day ymd{day};
+    const int minute = int((instant->utc - day).count());
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", utc->year, utc->month, utc->day, utc->hour,
-                  utc->minute);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), minute / 60, minute % 60);
     EXPECT_EQ(std::string(text), c.expected);
+    EXPECT_EQ(IsoText(*instant), FormatDate(c.date) + "T" + FormatTime(c.time) + ":00" + c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UtcRule, ::testing::ValuesIn(kUtcCases),
@@ -137,9 +164,9 @@ TEST(UtcRule, ValuesThatAreNoDateOrTimeAreRefused)
 {
     const ScheduleInput input;
     for (const TableDate date : {TableDate{2009, 2, 29}, TableDate{2009, 13, 1}, TableDate{2009, 6, 0}, TableDate{0, 1, 1}})
-        EXPECT_FALSE(TableTimeToUtc(input, date, {4, 34}).has_value()) << FormatDate(date);
+        EXPECT_FALSE(InstantOf(input, date, {4, 34}).has_value()) << FormatDate(date);
     for (const ClockTime time : {ClockTime{24, 0}, ClockTime{4, 60}, ClockTime{-1, 5}, ClockTime{4, -1}})
-        EXPECT_FALSE(TableTimeToUtc(input, {2009, 6, 21}, time).has_value()) << FormatTime(time);
+        EXPECT_FALSE(InstantOf(input, {2009, 6, 21}, time).has_value()) << FormatTime(time);
 }
 
 TEST(Ics, DayFixture)
@@ -246,12 +273,24 @@ TEST(Json, DayFixture)
     EXPECT_EQ(JsonBytes(GazetteerDescription(input), {{{2009, 6, 21}, {6, 30}, {21, 0}}}),
               "{\n"
               "  \"format\": \"crepulo-table\",\n"
-              "  \"version\": 1,\n"
+              "  \"version\": 2,\n"
               "  \"inputs\": {\n"
-              "    \"place\": {\"country\": \"Deutschland\", \"name\": \"PLZ=46\"},\n"
-              "    \"longitude\": {\"given\": \"6.000\", \"degrees\": 6},\n"
-              "    \"latitude\": {\"given\": \"51.000\", \"degrees\": 51},\n"
-              "    \"timeZone\": {\"given\": \"1\", \"hours\": 1},\n"
+              "    \"place\": {\n"
+              "      \"country\": \"Deutschland\",\n"
+              "      \"name\": \"PLZ=46\"\n"
+              "    },\n"
+              "    \"longitude\": {\n"
+              "      \"given\": \"6.000\",\n"
+              "      \"degrees\": 6\n"
+              "    },\n"
+              "    \"latitude\": {\n"
+              "      \"given\": \"51.000\",\n"
+              "      \"degrees\": 51\n"
+              "    },\n"
+              "    \"timeZone\": {\n"
+              "      \"given\": \"1\",\n"
+              "      \"hours\": 1\n"
+              "    },\n"
               "    \"summerTime\": true,\n"
               "    \"morningOffsetMinutes\": -15,\n"
               "    \"notBefore\": \"06:30\",\n"
@@ -263,7 +302,16 @@ TEST(Json, DayFixture)
               "    \"day\": 21\n"
               "  },\n"
               "  \"rows\": [\n"
-              "    {\"date\": \"2009-06-21\", \"morning\": \"06:30\", \"evening\": \"21:00\"}\n"
+              "    {\n"
+              "      \"date\": \"2009-06-21\",\n"
+              "      \"morning\": \"06:30\",\n"
+              "      \"evening\": \"21:00\",\n"
+              "      \"morningInstant\": \"2009-06-21T06:30:00+02:00\",\n"
+              "      \"eveningInstant\": \"2009-06-21T21:00:00+02:00\",\n"
+              "      \"noDarkness\": false,\n"
+              "      \"morningClamped\": false,\n"
+              "      \"eveningClamped\": false\n"
+              "    }\n"
               "  ]\n"
               "}\n");
 }
@@ -274,10 +322,9 @@ TEST(Json, StringsAreEscapedAndMalformedBytesReplaced)
     input.period = Period::Year;
     const TableDescription d = DescribeTable(input, "6,5 \"Ost\"\\", "51\t\x01", "\xFF" "1\xC3", std::nullopt);
     const std::string json = JsonBytes(d, {});
-    EXPECT_NE(json.find("\"longitude\": {\"given\": \"6,5 \\\"Ost\\\"\\\\\", \"degrees\": 6}"), std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"latitude\": {\"given\": \"51\\t\\u0001\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"timeZone\": {\"given\": \"\xEF\xBF\xBD" "1\xEF\xBF\xBD\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"6,5 \\\"Ost\\\"\\\\\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"51\\t\\u0001\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"given\": \"\xEF\xBF\xBD" "1\xEF\xBF\xBD\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"place\": null"), std::string::npos);
     EXPECT_NE(json.find("\"rows\": []"), std::string::npos);
     EXPECT_EQ(json.find("\"month\""), std::string::npos);

@@ -58,12 +58,42 @@ def check_csv(path, rows):
     if not text.endswith("\r\n") or text.replace("\r\n", "").count("\n") or text.replace("\r\n", "").count("\r"):
         fail("csv: lines must all end with CR LF")
     parsed = list(csv.reader(io.StringIO(text, newline=""), strict=True))
-    if not parsed or parsed[0] != ["date", "morning", "evening"]:
+    if not parsed or parsed[0] != CSV_HEADING:
         fail("csv: heading %r" % (parsed[:1],))
-        return
-    got = [tuple(r) for r in parsed[1:]]
+        return []
+    got = [tuple(r[:3]) for r in parsed[1:]]
     if got != rows:
         fail("csv: %d rows differ from the text file's %d rows" % (len(got), len(rows)))
+    for r in parsed[1:]:
+        if len(r) != len(CSV_HEADING) or any(flag not in ("true", "false") for flag in r[5:]):
+            fail("csv: row %r" % (r,))
+    return [(r[0], r[3] or None, r[4] or None) for r in parsed[1:]]
+
+
+CSV_HEADING = ["date", "morning", "evening", "morningInstant", "eveningInstant", "noDarkness", "morningClamped",
+               "eveningClamped"]
+
+
+def check_instants(name, instants, rows, calendar):
+    """Each moment of the CSV or the JSON names the row's own clock time and
+    is the instant of the calendar's event (DTSTART in UTC)."""
+    if len(instants) != len(rows):
+        fail("%s: %d moments for %d rows" % (name, len(instants), len(rows)))
+        return 0
+    checked = 0
+    for (date, *texts), row in zip(instants, rows):
+        for column, text in ((1, texts[0]), (2, texts[1])):
+            if text is None:
+                fail("%s: %s has no moment" % (name, date))
+                continue
+            moment = datetime.datetime.fromisoformat(text)
+            if moment.utcoffset() is None or moment.strftime("%Y-%m-%d %H:%M") != "%s %s" % (row[0], row[column]):
+                fail("%s: %s is not the row's %s %s" % (name, text, row[0], row[column]))
+            start = calendar.get((row[0], column))
+            if start is None or moment.astimezone(datetime.timezone.utc) != start:
+                fail("%s: %s, the calendar says %s" % (name, text, start))
+            checked += 1
+    return checked
 
 
 def last_sunday(year, month):
@@ -83,6 +113,7 @@ def summer_date(day):
 
 
 def check_json(path, schema_path, rows, args):
+    """Returns the rows' moments (date, morningInstant, eveningInstant)."""
     data = open(path, "rb").read()
     document = json.loads(data.decode("utf-8"))
     schema = json.load(open(schema_path, encoding="utf-8"))
@@ -115,6 +146,7 @@ def check_json(path, schema_path, rows, args):
     if inputs != expected:
         fail("json: inputs %r, expected %r" % (inputs, expected))
 
+    return [(r["date"], r.get("morningInstant"), r.get("eveningInstant")) for r in document.get("rows", [])]
 
 def check_ics(path, rows, args):
     data = open(path, "rb").read()
@@ -144,6 +176,7 @@ def check_ics(path, rows, args):
     zone = "UTC%s%d" % ("-" if args.tz < 0 else "+", abs(args.tz))
     place = "%d%s-%d%s-%s" % (abs(args.lon), ew, abs(args.lat), ns, zone)
     checked = 0
+    calendar = {}
     for row in rows:
         day = datetime.date.fromisoformat(row[0])
         for word, summary, column in kinds:
@@ -167,8 +200,10 @@ def check_ics(path, rows, args):
             expected = local - datetime.timedelta(hours=shift)
             if start.replace(tzinfo=None) != expected:
                 fail("ics: %s at %s, expected %s UTC (table %s)" % (uid, start, expected, row[column]))
+            calendar[(row[0], column)] = start
             checked += 1
     print("checked %d rows, %d calendar times" % (len(rows), checked))
+    return calendar
 
 
 def arguments():
@@ -204,9 +239,11 @@ def check(args):
     rows = text_rows(args.txt)
     if len(rows) != args.rows:
         fail("text file: %d rows, expected %d" % (len(rows), args.rows))
-    check_csv(args.csv, rows)
-    check_json(args.json, args.schema, rows, args)
-    check_ics(args.ics, rows, args)
+    csv_instants = check_csv(args.csv, rows)
+    json_instants = check_json(args.json, args.schema, rows, args)
+    calendar = check_ics(args.ics, rows, args)
+    moments = check_instants("csv", csv_instants, rows, calendar) + check_instants("json", json_instants, rows, calendar)
+    print("checked %d moments of the CSV and the JSON against the calendar" % moments)
     for problem in problems[:40]:
         print(problem)
     return 1 if problems else 0

@@ -1,4 +1,3 @@
-#include "schedule/Formats.h"
 #include "schedule/NumberText.h"
 #include "sky/Comparison.h"
 #include "sky/TextFormat.h"
@@ -58,7 +57,8 @@ TEST(Comparison, JsonHasExactlyTheDocumentedShape)
     ASSERT_EQ(j.size(), 2u);
     const nlohmann::json& row = j.at("rows").at(0);
     EXPECT_EQ(row, nlohmann::json::parse(R"({"date": "2009-06-21", "morning": "04:34", "trueMorning": "04:27:03",
-        "morningDifference": -7.0, "evening": "22:40", "trueEvening": "22:40:57", "eveningDifference": 1.0})"));
+        "morningDifference": -7.0, "evening": "22:40", "trueEvening": "22:40:57", "eveningDifference": 1.0,
+        "trueMorningInstant": "2009-06-21T04:27:03+02:00", "trueEveningInstant": "2009-06-21T22:40:57+02:00"})"));
     EXPECT_EQ(j.at("summary"), nlohmann::json::parse(R"({
         "morning": {"days": 1, "smallest": -7.0, "largest": -7.0, "mean": -7.0},
         "evening": {"days": 1, "smallest": 1.0, "largest": 1.0, "mean": 1.0}})"));
@@ -67,8 +67,9 @@ TEST(Comparison, JsonHasExactlyTheDocumentedShape)
 TEST(Comparison, CsvIsAHeadingAndOneCrLfLinePerDay)
 {
     EXPECT_EQ(ComparisonCsv(MidsummerAt51N()),
-              "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference\r\n"
-              "2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0\r\n");
+              "date,morning,trueMorning,morningDifference,evening,trueEvening,eveningDifference,"
+              "trueMorningInstant,trueEveningInstant\r\n"
+              "2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0,2009-06-21T04:27:03+02:00,2009-06-21T22:40:57+02:00\r\n");
 }
 
 TEST(Comparison, TextShowsPlaceRowAndSummaryInGerman)
@@ -100,6 +101,7 @@ TEST(Comparison, TrueEveningAfterMidnightCountsAcrossIt)
     EXPECT_EQ(sky::FormatClockSeconds(*may20.trueEveningSeconds), "00:35:15");
     EXPECT_EQ(may20.eveningDifferenceTenths, 363);
     EXPECT_NE(ComparisonText(c).find("00:35:15 (Folgetag)"), std::string::npos);
+    EXPECT_EQ(TrueInstantText(may20, may20.trueEveningSeconds), "2009-05-21T00:35:15+03:00");
 
     const ComparisonRow& may31 = c.rows[30];
     EXPECT_FALSE(may31.trueMorningSeconds || may31.trueEveningSeconds || may31.morningDifferenceTenths);
@@ -107,7 +109,7 @@ TEST(Comparison, TrueEveningAfterMidnightCountsAcrossIt)
     EXPECT_TRUE(last.at("trueEvening").is_null() && last.at("eveningDifference").is_null());
     const std::string csv = ComparisonCsv(c);
     const std::string lastLine = csv.substr(csv.rfind("2009-05-31,"));
-    EXPECT_EQ(lastLine, "2009-05-31," + FormatTime(may31.morning) + ",,,23:59,,\r\n");
+    EXPECT_EQ(lastLine, "2009-05-31," + FormatTime(may31.morning) + ",,,23:59,,,,\r\n");
     EXPECT_EQ(c.evening.days + 10, 31) << "the true evening ends on 21 May";
 }
 
@@ -228,12 +230,6 @@ TEST(TextFormat, ClockSecondsWrapIntoTheirOwnDay)
     EXPECT_EQ(sky::DayShift(86399), 0);
 }
 
-TEST(TextFormat, JsonStringsRoundTripThroughAParser)
-{
-    const std::string text = "„Nicht vor“ \"06:30\" \\ tab\tline\nbell\x07";
-    EXPECT_EQ(nlohmann::json::parse(JsonString(text)).get<std::string>(), text);
-}
-
 // A German process locale (the desktop program sets the user's) uses the
 // comma for decimals; every rendering keeps the point.
 TEST(Comparison, RenderingsIgnoreTheProcessLocale)
@@ -249,6 +245,42 @@ TEST(Comparison, RenderingsIgnoreTheProcessLocale)
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(german, text);
     EXPECT_EQ(fixed, "-150.250");
+}
+
+// At 180 W with zone +12 the true evening of 21 June 2024 at 60.5 N falls two
+// days later in the table's clock; the text called every later day
+// "(Folgetag)" and JSON and CSV gave no date at all.
+TEST(Comparison, TrueTimeTwoDaysLaterWasCalledTheNextDay)
+{
+    const Comparison c = CompareWithTrueTwilight(SkyInputOf(DayInput(2024, 6, 21, -180, 60, 12), -180.0, 60.5));
+    ASSERT_EQ(c.rows.size(), 1u);
+    const ComparisonRow& r = c.rows[0];
+    EXPECT_EQ(r.clockOffsetMinutes, 13 * 60);
+    EXPECT_EQ(TrueTimeText(r.trueMorningSeconds), "01:18:12 (Folgetag)");
+    EXPECT_EQ(TrueTimeText(r.trueEveningSeconds), "00:44:56 (2 Tage später)");
+    EXPECT_EQ(TrueInstantText(r, r.trueMorningSeconds), "2024-06-22T01:18:12+13:00");
+    EXPECT_EQ(TrueInstantText(r, r.trueEveningSeconds), "2024-06-23T00:44:56+13:00");
+    const nlohmann::json row = nlohmann::json::parse(ComparisonJson(c)).at("rows").at(0);
+    EXPECT_EQ(row.at("trueEvening"), "00:44:56");
+    EXPECT_EQ(row.at("trueEveningInstant"), "2024-06-23T00:44:56+13:00");
+    EXPECT_NE(ComparisonCsv(c).find(",2024-06-22T01:18:12+13:00,2024-06-23T00:44:56+13:00\r\n"), std::string::npos);
+}
+
+// The day distance of a true time in the text, and its date with the row's offset.
+TEST(Comparison, TrueTimesNameTheirDay)
+{
+    const std::pair<int, const char*> texts[] = {
+        {-86400 - 60, "23:59:00 (2 Tage früher)"}, {-60, "23:59:00 (Vortag)"}, {0, "00:00:00"},
+        {86399, "23:59:59"}, {86400, "00:00:00 (Folgetag)"}, {3 * 86400 + 5, "00:00:05 (3 Tage später)"},
+    };
+    for (const auto& [seconds, text] : texts)
+        EXPECT_EQ(TrueTimeText(seconds), text) << seconds;
+    ComparisonRow row;
+    row.date = {2009, 3, 29};
+    row.clockOffsetMinutes = -11 * 60;
+    EXPECT_EQ(TrueInstantText(row, -60), "2009-03-28T23:59:00-11:00");
+    EXPECT_EQ(TrueInstantText(row, 86400 + 3661), "2009-03-30T01:01:01-11:00");
+    EXPECT_FALSE(TrueInstantText(row, std::nullopt).has_value());
 }
 
 } // namespace

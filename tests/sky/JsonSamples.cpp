@@ -56,6 +56,8 @@ int main(int argc, char** argv)
         SkyInputOf(Input(Period::Day, 2024, 12, -150, -45, -10), -150.25, -45.75),
         SkyInputOf(limits, 6.95, 51.5),
         SkyInputOf(none),
+        // The true evening two days after its date, in the clock +13 (zone 12 with summer time).
+        SkyInputOf(Input(Period::Month, 2024, 6, -180, 60, 12), -180.0, 60.5),
         SkyInputOf(Input(Period::Month, 2017, 12, 28, 41, 2)),  // Istanbul after Turkey's change of clock
     };
     int n = 0;

@@ -110,26 +110,34 @@ std::vector<TableDate> YearOf(int year)
     return DaysOfPeriod(in);
 }
 
-// A year computed on one track of samples gives the same times as each day
-// computed alone (which starts its own samples around the day).
-TEST(TrueTwilight, AYearAtOnceEqualsItsDaysOneByOne)
+// A date's true time does not depend on the period around it: a month and a
+// year gave the same date times a second apart (7 of about 4,400), because
+// the sun's samples were laid out from the first day of the span.
+TEST(TrueTwilight, OneTrueTimePerDateWhateverThePeriod)
 {
     const TruePlace places[] = {{6.95, 51.5, 1, true}, {-150.25, -45.75, -10, false}, {25.5, 63.5, 2, true}};
     for (const TruePlace& place : places) {
         const std::vector<TableDate> days = YearOf(2024);
         const std::vector<TrueTwilight> year = ComputeTrueTwilight(place, days);
         ASSERT_EQ(year.size(), 366u);
-        for (std::size_t i = 0; i < days.size(); i += 7) {
-            const TrueTwilight alone = ComputeTrueTwilight(place, {days[i]}).front();
-            ASSERT_EQ(alone.morning.has_value(), year[i].morning.has_value()) << i;
-            ASSERT_EQ(alone.evening.has_value(), year[i].evening.has_value()) << i;
-            if (alone.morning) {
-                EXPECT_NEAR(*alone.morning, *year[i].morning, 0.05 / 3600) << i;
-            }
-            if (alone.evening) {
-                EXPECT_NEAR(*alone.evening, *year[i].evening, 0.05 / 3600) << i;
+        std::size_t i = 0;
+        for (int month = 1; month <= 12; ++month) {
+            ScheduleInput in;
+            in.period = Period::Month;
+            in.year = 2024;
+            in.month = month;
+            const std::vector<TableDate> monthDays = DaysOfPeriod(in);
+            const std::vector<TrueTwilight> ofMonth = ComputeTrueTwilight(place, monthDays);
+            for (std::size_t d = 0; d < monthDays.size(); ++d, ++i) {
+                const TrueTwilight alone = ComputeTrueTwilight(place, {monthDays[d]}).front();
+                for (const TrueTwilight* other : {&ofMonth[d], &alone}) {
+                    // Exactly equal, not only within a rounding.
+                    EXPECT_EQ(other->morning, year[i].morning) << month << "-" << d + 1;
+                    EXPECT_EQ(other->evening, year[i].evening) << month << "-" << d + 1;
+                }
             }
         }
+        EXPECT_EQ(i, days.size());
     }
 }
 
@@ -163,6 +171,24 @@ TEST(TrueTwilight, PolesGiveNoTwilightAtTheSolstices)
             EXPECT_FALSE(t.morning || t.evening) << latitude << " " << date.month;
         }
     }
+}
+
+// At 89.95 and 90 degrees the times of 89.9 were given for the typed
+// latitude; now no place beyond the limit gets a time of another place.
+TEST(TrueTwilight, PolesBeyondTheLimitGetNoTimeOfAnotherPlace)
+{
+    const std::vector<TableDate> days = {{2024, 3, 5}, {2024, 9, 25}, {2024, 12, 21}};
+    for (const double latitude : {89.95, 90.0, -89.999, -90.0}) {
+        EXPECT_FALSE(TrueTwilightComputable(latitude));
+        ASSERT_TRUE(TrueTwilightRefusal(latitude).has_value());
+        for (const TrueTwilight& t : ComputeTrueTwilight(TruePlace{0.0, latitude, 0, false}, days))
+            EXPECT_FALSE(t.morning || t.evening) << latitude;
+    }
+    EXPECT_TRUE(TrueTwilightComputable(89.9));
+    EXPECT_FALSE(TrueTwilightRefusal(-89.9).has_value());
+    // 89.9 itself still has its crossing on 2024-03-05 (sun near the horizon).
+    const TrueTwilight at899 = ComputeTrueTwilight(TruePlace{0.0, 89.9, 0, false}, {days[0]}).front();
+    EXPECT_TRUE(at899.morning || at899.evening);
 }
 
 } // namespace
