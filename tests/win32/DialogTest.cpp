@@ -513,3 +513,27 @@ TEST_F(TableMenu, ExportWritesTheChosenFormatWithItsEnding)
     EXPECT_EQ(request.types[2].pattern, "*.ics");
     EXPECT_TRUE(prompts.messages.empty());
 }
+
+// The menu opens on a right click and on the keyboard's request (the menu key,
+// Shift+F10), where the system sends the point -1, -1; a typed accelerator
+// chooses its entry as the user's key press does.
+TEST_F(TableMenu, ContextMenuChoosesItsEntriesByTheirAccelerators)
+{
+    const HWND table = Control(IDC_TABLE);
+    RECT area = {};
+    GetWindowRect(table, &area);
+
+    PostMessageW(dlg->Handle(), WM_CHAR, 'x', 0);  // "E&xportieren..."
+    SendMessageW(dlg->Handle(), WM_CONTEXTMENU, WPARAM(table), MAKELPARAM(area.left + 20, area.top + 40));
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].title, "Exportieren");
+
+    LVITEMW selected = {};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(table, LVM_SETITEMSTATE, 5, LPARAM(&selected));
+    PostMessageW(dlg->Handle(), WM_CHAR, 'k', 0);  // "&Kopieren"
+    SendMessageW(dlg->Handle(), WM_CONTEXTMENU, WPARAM(table), LPARAM(-1));
+    const ScheduleRow row = RowsOf(StartInput())[5];
+    EXPECT_EQ(ClipboardText(), Wide(row.date + "\t\t" + row.morning + "\t\t" + row.evening + "\r\n"));
+}
