@@ -98,10 +98,21 @@ ScheduleRow RowAt(HWND table, int row)
     return {CellText(table, row, 0), CellText(table, row, 1), CellText(table, row, 2)};
 }
 
-RECT ToRect(int left, int top, int right, int bottom)
+// The pixels of a window at 96 dots per inch, the program's pixel sizes (the
+// table's column widths, the swatches), at the window's own resolution, so
+// that they keep their place beside the controls, which scale by their dialog
+// units.
+int Scaled(HWND window, int pixels)
 {
-    return RECT{left, top, right, bottom};
+    return MulDiv(pixels, int(GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI);
 }
+
+RECT ScaledRect(HWND window, int left, int top, int right, int bottom)
+{
+    return RECT{Scaled(window, left), Scaled(window, top), Scaled(window, right), Scaled(window, bottom)};
+}
+
+constexpr int kColumnWidths[3] = {100, 120, 120};
 
 // A suggested file name as the layer makes it for the text file, with
 // `ending` in place of ".txt" and a slash of a place name ("Bruck/Mur") made
@@ -329,6 +340,17 @@ INT_PTR CTwilightDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         Close(IDCANCEL);
         return TRUE;
+    case WM_DPICHANGED:
+        // The dialog manager scales the controls; the pixel sizes follow.
+        // The default handling then moves and sizes the window.
+        PostMessageW(m_hWnd, kPixelSizesMessage, 0, 0);
+        return FALSE;
+    case kPixelSizesMessage:
+        PlaceSwatches();
+        for (int i = 0; i < 3; ++i)
+            SendMessageW(Control(IDC_TABLE), LVM_SETCOLUMNWIDTH, WPARAM(i), Scaled(m_hWnd, kColumnWidths[i]));
+        InvalidateRect(m_hWnd, nullptr, TRUE);
+        return TRUE;
     default:
         return FALSE;
     }
@@ -463,8 +485,7 @@ void CTwilightDlg::OnInitDialog()
 
     m_morningColour = MorningStartColour();
     m_eveningColour = EveningStartColour();
-    m_morningSwatch = ToRect(645, 216, 662, 233);
-    m_eveningSwatch = ToRect(645, 130, 662, 147);
+    PlaceSwatches();
 
     FillCityList();
     UpdatePeriodControls();
@@ -476,6 +497,12 @@ void CTwilightDlg::OnInitDialog()
     OnRefresh();
 
     SetFocus(Control(IDC_COMBO_COUNTRY));
+}
+
+void CTwilightDlg::PlaceSwatches()
+{
+    m_morningSwatch = ScaledRect(m_hWnd, 645, 216, 662, 233);
+    m_eveningSwatch = ScaledRect(m_hWnd, 645, 130, 662, 147);
 }
 
 void CTwilightDlg::SetUpSystemMenu()
@@ -501,13 +528,15 @@ void CTwilightDlg::SetUpTable()
         const char* heading;
         int width;
     };
-    const Column columns[] = {{"Datum (Jahr-Monat-Tag)", 100}, {"Mor Dä", 120}, {"Abd Dä", 120}};
+    const Column columns[] = {{"Datum (Jahr-Monat-Tag)", kColumnWidths[0]},
+                              {"Mor Dä", kColumnWidths[1]},
+                              {"Abd Dä", kColumnWidths[2]}};
     for (int i = 0; i < 3; ++i) {
         std::wstring heading = Wide(columns[i].heading);
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = LVCFMT_CENTER;
-        column.cx = columns[i].width;
+        column.cx = Scaled(m_hWnd, columns[i].width);
         column.pszText = heading.data();
         column.iSubItem = i;
         SendMessageW(table, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&column));

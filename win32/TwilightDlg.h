@@ -80,6 +80,10 @@ private:
         std::optional<PlaceChoice> place;
     };
 
+    // Posted after a change of resolution: the pixel sizes are set anew once
+    // the window has its new size.
+    static constexpr UINT kPixelSizesMessage = WM_APP + 1;
+
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,6 +91,9 @@ private:
 
     void OnInitDialog();
     void SetUpSystemMenu();
+    // The swatches at the window's resolution (at 96 dots per inch: the
+    // morning's at 645, 216 to 662, 233, the evening's at 645, 130 to 662, 147).
+    void PlaceSwatches();
     void SetUpTable();
     void FillCountryList();
     void FillCityList();
