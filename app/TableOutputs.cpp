@@ -2,6 +2,7 @@
 
 #include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
+#include "schedule/OutputNames.h"
 #include "sky/SettingsCheck.h"
 
 #include <QApplication>
@@ -28,8 +29,8 @@ void ShowError(Prompts& prompts, const QString& text)
 void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes, std::string_view what)
 {
     const std::string pathUtf8 = path.toStdString();
-    const SaveResult saved = WriteFileReplacing(pathUtf8, bytes);
-    if (saved != SaveResult::Written)
+    const SaveOutcome saved = WriteFileReplacing(pathUtf8, bytes);
+    if (saved.result != SaveResult::Written)
         ShowError(prompts, QString::fromStdString(SaveFailureMessage(saved, pathUtf8, what)));
 }
 
@@ -128,15 +129,23 @@ void ExportTable(const ShownTable& table, Prompts& prompts)
         {QStringLiteral("Exportieren"), SuggestedOutputName(table, types.front().extension), types});
     if (!file || file->type < 0 || std::size_t(file->type) >= types.size())
         return;
+    // The chosen type is the format asked for; the name has that type's ending
+    // by now, and the rule of the command line's --output and --format holds.
+    const QString path = PathWithTypeEnding(file->path, types, file->type);
+    const std::optional<TableFormat> format = TableFormatForOutput(ExportFormatOf(file->type), path.toStdString());
+    if (!format) {
+        ShowError(prompts, QString::fromStdString(
+                               EndingContradictsFormatMessage(path.toStdString(), ExportFormatOf(file->type))));
+        return;
+    }
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const std::optional<std::string> bytes =
-        TableFormatBytes(ExportFormatOf(file->type), table.description, table.rows, now);
+    const std::optional<std::string> bytes = TableFormatBytes(*format, table.description, table.rows, now);
     if (!bytes) {
         ShowError(prompts, QStringLiteral("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen "
                                           "lassen; es wurde nichts gespeichert."));
         return;
     }
-    WriteOutput(prompts, PathWithTypeEnding(file->path, types, file->type), *bytes, "die Tabelle");
+    WriteOutput(prompts, path, *bytes, "die Tabelle");
 }
 
 void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)

@@ -2,6 +2,8 @@
 
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
+#include "schedule/FileReplacing.h"
+#include "schedule/OutputNames.h"
 
 #include <charconv>
 
@@ -31,6 +33,20 @@ std::optional<CliError> ReadColour(const ChartOption& option, const std::string&
     return std::nullopt;
 }
 
+// The image formats by their names and endings, in the order of ChartImageFormat.
+constexpr std::string_view kImageNames[] = {"png", "svg"};
+constexpr std::string_view kImageEndings[] = {".png", ".svg"};
+
+std::optional<CliError> ReadImageFormatName(const ChartOption& option, const std::string& text,
+                                            ChartRequest& request)
+{
+    std::size_t index = 0;
+    if (std::optional<CliError> error = ReadFormatName(option.name, text, kImageNames, index))
+        return error;
+    request.askedFormat = ChartImageFormat(index);
+    return std::nullopt;
+}
+
 const ChartOption kChartOptions[] = {
     {"--grid", nullptr, "Gitter statt langer Striche", {}, SetFlag<&ChartRequest::grid, true>},
     {"--no-morning", nullptr, "ohne die Kurve der Morgendämmerung", {}, SetFlag<&ChartRequest::showMorning, false>},
@@ -39,25 +55,36 @@ const ChartOption kChartOptions[] = {
      ReadColour<&ChartRequest::morningColour>},
     {"--evening-colour", "RRGGBB", "Farbe der Abendkurve (Vorgabe 00FF00, grün)", {},
      ReadColour<&ChartRequest::eveningColour>},
+    {"--format", "FORMAT", "png oder svg; ohne --format nach der Endung von --output,\nbei \"-\" und Pipes png", {},
+     ReadImageFormatName},
 #ifdef CREPULO_CLI_SKY
     {"--true", nullptr, "auch die wahre Dämmerung (genauer Ort) als dünne Linien", {},
      SetFlag<&ChartRequest::trueTwilight, true>},
 #endif
 };
 
-// The image format from the ending of the output file, which must be given.
+// The image format: asked for with --format, else from the ending of the
+// output file, which must be given; a stream has no ending and takes PNG.
 std::optional<CliError> ReadImageFormat(ChartRequest& request)
 {
     if (!request.table.outputPath)
         return BadInput("Die Option --output fehlt: \"crepulo-cli chart\" schreibt ein Bild in eine Datei "
-                        "(.png oder .svg).");
+                        "(.png oder .svg) oder mit \"--output -\" auf die Standardausgabe.");
     const std::string& path = *request.table.outputPath;
-    if (HasEnding(path, ".png"))
+    const std::optional<std::size_t> ending = EndingIndex(path, kImageEndings);
+    if (request.askedFormat) {
+        const std::size_t asked = std::size_t(*request.askedFormat);
+        if (ending && *ending != asked)
+            return BadInput(EndingContradictsMessage(path, kImageNames[asked], kImageEndings[asked]));
+        request.format = *request.askedFormat;
+    } else if (ending) {
+        request.format = ChartImageFormat(*ending);
+    } else if (IsStandardOutputName(path) || NamesAStream(path)) {
         request.format = ChartImageFormat::Png;
-    else if (HasEnding(path, ".svg"))
-        request.format = ChartImageFormat::Svg;
-    else
-        return BadInput("Unbekanntes Bildformat für \"" + path + "\": der Dateiname muss auf .png oder .svg enden.");
+    } else {
+        return BadInput("Unbekanntes Bildformat für \"" + path
+                        + "\": der Dateiname muss auf .png oder .svg enden (oder --format png|svg).");
+    }
     return std::nullopt;
 }
 

@@ -25,17 +25,20 @@ struct ChartRequest
     bool showEvening = true;
     COLORREF morningColour = kMorningStartColour;
     COLORREF eveningColour = kEveningStartColour;
-    ChartImageFormat format = ChartImageFormat::Png;  // from the output file's ending
+    std::optional<ChartImageFormat> askedFormat;      // --format, if given
+    ChartImageFormat format = ChartImageFormat::Png;  // asked for, or from the output file's ending
     bool trueTwilight = false;  // also the true twilight at the typed position, as thin lines
 };
 
 // --grid, --no-morning, --no-evening, --morning-colour RRGGBB and
 // --evening-colour RRGGBB (hexadecimal red, green, blue, optionally after '#'),
-// and, where the true twilight is built in, --true.
+// --format png|svg and, where the true twilight is built in, --true.
 std::span<const Option<ChartRequest>> ChartOptions();
 
 // Reads the table options and the chart options into `request` (which holds
-// the defaults on entry). --output is required and must end in .png or .svg.
+// the defaults on entry). --output is required; its ending (.png, .svg)
+// chooses the format unless --format does, and must not name the other one.
+// Standard output ("-"), a pipe or a device take PNG unless --format says svg.
 ArgumentsRead ReadChartArguments(const std::vector<std::string>& args, ChartRequest& request);
 
 // The start of the chart command, the same in crepulo-cli and in its paint

@@ -59,15 +59,16 @@ std::string PlacesHelp()
 #ifdef CREPULO_CLI_CHART
 std::string ChartHelp()
 {
-    return "Aufruf: crepulo-cli chart [Optionen] --output DATEI.png|DATEI.svg\n"
+    return "Aufruf: crepulo-cli chart [Optionen] --output DATEI.png|DATEI.svg|-\n"
            "Zeichnet die Grafik der Dämmerungszeiten wie der Dialog sie zeigt, in der\n"
-           "Größe seines Grafikbereichs, als PNG- oder SVG-Bild (nach der Dateiendung).\n"
+           "Größe seines Grafikbereichs, als PNG- oder SVG-Bild (nach der Dateiendung\n"
+           "oder --format); \"--output -\" schreibt auf die Standardausgabe.\n"
            + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(ChartOptions()) + HelpOption();
 }
 
 std::string SheetHelp()
 {
-    return "Aufruf: crepulo-cli sheet [Optionen] --output DATEI.pdf\n"
+    return "Aufruf: crepulo-cli sheet [Optionen] --output DATEI.pdf|-\n"
            "Schreibt das Jahresblatt als PDF-Datei (A4 quer): Ort und Zeitraum, die\n"
            "Eingaben, die Grafik, die Tabelle und eine Fußzeile mit Version,\n"
            "Erstellungsdatum und Prüfsumme der Textdatei. Ein Jahr ergibt zwei Seiten,\n"
@@ -82,8 +83,9 @@ std::string CheckHelp()
     return "Aufruf: crepulo-cli check [Optionen]\n"
            "Prüft die Einstellungen über den Zeitraum: greifende Grenzen, an der\n"
            "Tagesgrenze gehaltene Zeiten, Tage ohne Dunkelheit oder ohne Dämmerung,\n"
-           "Morgen nicht vor Abend, vertauschte Grenzen, eine unpassende Zeitzone und\n"
-           "Nachkommastellen von Länge und Breite, die das Gerät weglässt. Jeder Hinweis\n"
+           "Morgen nicht vor Abend, vertauschte Grenzen, eine unpassende Zeitzone, eine\n"
+           "seither geänderte Uhrzeit des Landes (Istanbul: seit 2016 ganzjährig UTC+3)\n"
+           "und Nachkommastellen von Länge und Breite, die das Gerät weglässt. Jeder Hinweis\n"
            "nennt die Zahl der Tage und den ersten; Länge und Breite zählen dafür mit\n"
            "drei Nachkommastellen.\n"
            + std::string(kPeriods) + HelpLines(TableOptions()) + HelpLines(CheckOptions()) + HelpOption();

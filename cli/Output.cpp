@@ -31,12 +31,17 @@ std::optional<int> HelpOrFault(const ArgumentsRead& read, std::string (*help)())
     return std::nullopt;
 }
 
+bool IsStandardOutputName(std::string_view path)
+{
+    return path == "-";
+}
+
 int WriteCommandOutput(const std::optional<std::string>& path, std::string_view bytes, std::string_view what)
 {
-    if (!path)
+    if (!path || IsStandardOutputName(*path))
         return WriteToStdout(std::string(bytes)) ? kExitOk : kExitFileError;
-    const SaveResult saved = WriteFileReplacing(*path, bytes);
-    if (saved == SaveResult::Written)
+    const SaveOutcome saved = WriteFileReplacing(*path, bytes);
+    if (saved.result == SaveResult::Written)
         return kExitOk;
     PrintError(SaveFailureMessage(saved, *path, what));
     return kExitFileError;

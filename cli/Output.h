@@ -21,8 +21,12 @@ void PrintError(const std::string& message);
 // ends with that, nullopt when it goes on.
 std::optional<int> HelpOrFault(const ArgumentsRead& read, std::string (*help)());
 
-// Writes a command's result to standard output or, given a path, to that file
-// (created or replaced whole, never left half-written). `what` names the result
+// Whether an --output value means standard output: "-", as for most Unix tools.
+bool IsStandardOutputName(std::string_view path);
+
+// Writes a command's result to standard output (no path, or "-") or, given a
+// path, to that file (created or replaced whole, never left half-written; a
+// pipe or device written directly). `what` names the result
 // in the message of a failed write ("die Tabelle"). Returns the exit code: 0
 // written, 1 (after a German message on standard error) not written.
 int WriteCommandOutput(const std::optional<std::string>& path, std::string_view bytes, std::string_view what);

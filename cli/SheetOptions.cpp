@@ -2,6 +2,7 @@
 
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
+#include "schedule/FileReplacing.h"
 
 ArgumentsRead ReadSheetArguments(const std::vector<std::string>& args, TableRequest& request)
 {
@@ -10,8 +11,10 @@ ArgumentsRead ReadSheetArguments(const std::vector<std::string>& args, TableRequ
         return read;
     if (!request.outputPath)
         read.error = BadInput("Die Option --output fehlt: \"crepulo-cli sheet\" schreibt das Jahresblatt in eine "
-                              "PDF-Datei (.pdf).");
-    else if (!HasEnding(*request.outputPath, ".pdf"))
+                              "PDF-Datei (.pdf) oder mit \"--output -\" auf die Standardausgabe.");
+    // Standard output, a pipe or a device carry no ending: they take the PDF as it is.
+    else if (!HasEnding(*request.outputPath, ".pdf") && !IsStandardOutputName(*request.outputPath)
+             && !NamesAStream(*request.outputPath))
         read.error = BadInput("Der Dateiname \"" + *request.outputPath + "\" muss auf .pdf enden: \"crepulo-cli "
                               "sheet\" schreibt das Jahresblatt als PDF-Datei.");
     return read;

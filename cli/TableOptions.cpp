@@ -3,6 +3,7 @@
 #include "locations/Locations.h"
 #include "schedule/FieldRules.h"
 #include "schedule/NumberText.h"
+#include "schedule/OutputNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -204,7 +205,8 @@ const TableOption kTableOptions[] = {
      ReadValue<&ScheduleInput::eveningOffsetMinutes>},
     {"--not-after", "HH:MM", "Abenddämmerung nicht nach dieser Uhrzeit (Vorgabe 23:59)", {},
      ReadClockTime<InputField::EveningHour, InputField::EveningMinute, &ScheduleInput::notAfter>},
-    {"--output", "DATEI", "in diese Datei schreiben statt auf die Standardausgabe", {}, ReadOutput},
+    {"--output", "DATEI", "in diese Datei schreiben statt auf die Standardausgabe\n(\"-\": die Standardausgabe)", {},
+     ReadOutput},
 };
 
 } // namespace
@@ -231,13 +233,14 @@ std::optional<CliError> ReadTableFormat(const Option<TableFileRequest>& option, 
     std::size_t index = 0;
     if (std::optional<CliError> error = ReadFormatName(option.name, text, names, index))
         return error;
-    request.format = TableFormats()[index].format;
+    request.askedFormat = TableFormats()[index].format;
     return std::nullopt;
 }
 
 const Option<TableFileRequest> kTableFileOptions[] = {
     {"--format", "FORMAT",
-     "txt (Vorgabe): die Textdatei wie \"Tabelle speichern\";\ncsv, json oder ics (iCalendar), jeweils in UTF-8", {},
+     "txt: die Textdatei wie \"Tabelle speichern\"; csv, json oder\nics (iCalendar), jeweils in UTF-8. Ohne --format nach der\n"
+     "Endung von --output (.txt, .csv, .json, .ics), sonst txt", {},
      ReadTableFormat},
 };
 
@@ -250,7 +253,16 @@ std::span<const Option<TableFileRequest>> TableFileOptions()
 
 ArgumentsRead ReadTableFileArguments(const std::vector<std::string>& args, TableFileRequest& request)
 {
-    return ReadTableCommandArguments("table", TableFileOptions(), args, request);
+    ArgumentsRead read = ReadTableCommandArguments("table", TableFileOptions(), args, request);
+    if (read.help || read.error)
+        return read;
+    const std::string path = request.table.outputPath.value_or("-");
+    const std::optional<TableFormat> format = TableFormatForOutput(request.askedFormat, path);
+    if (format)
+        request.format = *format;
+    else
+        read.error = BadInput(EndingContradictsFormatMessage(path, *request.askedFormat));
+    return read;
 }
 
 TableDescription DescriptionOf(const TableRequest& request)

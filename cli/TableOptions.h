@@ -66,13 +66,16 @@ ArgumentsRead ReadTableCommandArguments(std::string_view command, std::span<cons
 struct TableFileRequest
 {
     TableRequest table;
-    TableFormat format = TableFormat::Text;
+    std::optional<TableFormat> askedFormat;  // --format, if given
+    TableFormat format = TableFormat::Text;  // what is written: asked for, or from the ending of --output
 };
 
 // --format txt|csv|json|ics.
 std::span<const Option<TableFileRequest>> TableFileOptions();
 
-// Reads the arguments of the table command into `request` (defaults on entry).
+// Reads the arguments of the table command into `request` (defaults on entry)
+// and chooses the format (TableFormatForOutput): an ending of --output that
+// names another format than --format is refused.
 ArgumentsRead ReadTableFileArguments(const std::vector<std::string>& args, TableFileRequest& request);
 
 // What the table of `request` was made from: the computed inputs, the field

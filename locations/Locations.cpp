@@ -406,20 +406,20 @@ const CityCoordinates CityCoordinateTable[kPlaceCount] = {
     {55, 12, 1}, // 113 Koppenhagen
     {55, 10, 1}, // 114 Svendborg
     {56, 10, 1}, // 115 Randers
-    {57, -3, 2}, // 116 Aberdeen
+    {57, -3, 0}, // 116 Aberdeen: UK time like every British place (the old table had 2)
     {52, -2, 0}, // 117 Birmingham
     {51, -3, 0}, // 118 Bristol
     {55, -5, 0}, // 119 Glasgow
     {51, 0, 0}, // 120 London
     {53, -3, 0}, // 121 Manchester
     {55, -2, 0}, // 122 Newcastle
-    {59, 24, 1}, // 123 Tallinn
-    {60, 24, 1}, // 124 Helsinki
-    {62, 25, 1}, // 125 Jyyäskylä
-    {65, 25, 1}, // 126 Oulu
-    {61, 23, 1}, // 127 Tampere
-    {60, 22, 1}, // 128 Turku
-    {63, 21, 1}, // 129 Vasa
+    {59, 24, 2}, // 123 Tallinn (the old table had 1; Estonia and Finland keep UTC+2)
+    {60, 24, 2}, // 124 Helsinki (the old table had 1; Estonia and Finland keep UTC+2)
+    {62, 25, 2}, // 125 Jyyäskylä (the old table had 1; Estonia and Finland keep UTC+2)
+    {65, 25, 2}, // 126 Oulu (the old table had 1; Estonia and Finland keep UTC+2)
+    {61, 23, 2}, // 127 Tampere (the old table had 1; Estonia and Finland keep UTC+2)
+    {60, 22, 2}, // 128 Turku (the old table had 1; Estonia and Finland keep UTC+2)
+    {63, 21, 2}, // 129 Vasa (the old table had 1; Estonia and Finland keep UTC+2)
     {44, -1, 1}, // 130 Bordeaux
     {48, -4, 1}, // 131 Brest
     {47, 5, 1}, // 132 Dijon
@@ -621,4 +621,25 @@ std::optional<int> FindPlacePosition(int country, std::string_view nameOrPositio
             return p;
     }
     return IndexText(nameOrPosition, count);
+}
+
+namespace {
+
+// Turkey kept its summer time of 2016 for good: UTC+3 all year since
+// 2016-09-07. Istanbul's zone 2 with summer time was right until then.
+constexpr int kIstanbulRow = 248;
+const ClockChange kClockChanges[] = {
+    {kIstanbulRow, "2016-09-07", 3, "Die Türkei"},
+};
+
+} // namespace
+
+const ClockChange* ClockChangeAt(int latitude, int longitude)
+{
+    for (const ClockChange& change : kClockChanges) {
+        const PlaceCoordinates place = PlaceCoordinatesOf(change.row);
+        if (place.latitude == latitude && place.longitude == longitude)
+            return &change;
+    }
+    return nullptr;
 }

@@ -59,3 +59,18 @@ std::optional<int> FindCountry(std::string_view nameOrIndex);
 // Finds a place of the country by its exact name ("Wien", "PLZ=46") or by its
 // position in the country's list written as a number; nullopt when neither matches.
 std::optional<int> FindPlacePosition(int country, std::string_view nameOrPosition);
+
+// A place whose country set its clock anew after the built-in zones were
+// made: from `since` (a "YYYY-MM-DD" date) on, the clock there is `zone`
+// hours ahead of UTC all year, without summer time. A finding of the settings
+// check, not a change of the table.
+struct ClockChange
+{
+    int row;              // the gazetteer place
+    const char* since;    // first day of the new clock, "2016-09-07"
+    int zone;             // whole hours ahead of UTC, all year
+    const char* country;  // who changed it, German: "Die Türkei"
+};
+
+// The clock change of the gazetteer place at these whole degrees, if any.
+const ClockChange* ClockChangeAt(int latitude, int longitude);

@@ -178,9 +178,56 @@ private:
     bool m_restore = false;
 };
 
+// The descriptor a name stands for as the shell reads it: /dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N. Opening such a name again would
+// start at the beginning of a file the shell opened with ">>", and a socket
+// cannot be opened at all.
+std::optional<int> DescriptorOfName(const std::string& name)
+{
+    if (name == "/dev/stdout")
+        return 1;
+    if (name == "/dev/stderr")
+        return 2;
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        int fd = 0;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9' || fd > 1000000)
+                return std::nullopt;
+            fd = fd * 10 + (name[i] - '0');
+        }
+        return fd;
+    }
+    return std::nullopt;
+}
+
+bool IsOpenDescriptor(int fd)
+{
+    return ::fcntl(fd, F_GETFD) != -1;
+}
+
+// The system's folder of devices: /dev and the folders in it, except the
+// shared-memory folder /dev/shm, which is meant for files.
+bool IsDeviceFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec)
+        return false;
+    const std::string text = real.string();
+    auto within = [&](const std::string& top) { return text == top || text.rfind(top + "/", 0) == 0; };
+    return within("/dev") && !within("/dev/shm");
+}
+
 #endif
 
 // ---------------------------------------------------------------------------
+
+SaveOutcome Failed(SaveResult result, int error)
+{
+    return {result, SaveReasonOfError(error)};
+}
 
 fs::path PathFromUtf8(const std::string& utf8)
 {
@@ -237,6 +284,7 @@ struct Temporary
 {
     fs::path path;
     int fd = -1;
+    int error = 0;  // errno when it could not be made
 };
 
 // A new file beside `target` under a short name of its own (19 bytes), so that
@@ -250,75 +298,98 @@ Temporary MakeTemporaryBeside(const fs::path& target, FileOps& ops)
         const fs::path path = target.parent_path() / name;
         const int fd = ops.CreateNew(path);
         if (fd >= 0)
-            return {path, fd};
+            return {path, fd, 0};
         if (errno != EEXIST)
-            break;
+            return {fs::path(), -1, errno};
     }
-    return {};
+    return {fs::path(), -1, EEXIST};
 }
 
 // Writes, syncs and closes the temporary file and puts it in the place of
-// `target`; on any failure the temporary file is removed.
-bool FillAndMove(Temporary& temporary, const fs::path& target, std::string_view bytes, FileOps& ops)
+// `target`; on any failure the temporary file is removed and the errno of the
+// failure returned (0: done).
+int FillAndMove(Temporary& temporary, const fs::path& target, std::string_view bytes, FileOps& ops)
 {
     const bool written = ops.Write(temporary.fd, bytes) && Sync(temporary.fd);
+    int error = written ? 0 : errno;
     const bool closed = CloseFile(temporary.fd);
-    if (!written || !closed || !ReplaceWith(temporary.path, target)) {
+    if (written && !closed)
+        error = errno;
+    const bool moved = written && closed && ReplaceWith(temporary.path, target);
+    if (written && closed && !moved)
+        error = errno;
+    if (!moved) {
         RemoveFile(temporary.path);
-        return false;
+        return error != 0 ? error : EIO;
     }
     SyncFolder(target);
-    return true;
+    return 0;
 }
 
-SaveResult WriteNewFile(const fs::path& target, std::string_view bytes, FileOps& ops)
+SaveOutcome WriteNewFile(const fs::path& target, std::string_view bytes, FileOps& ops)
 {
+#ifndef _WIN32
+    if (IsDeviceFolder(target.parent_path()))
+        return {SaveResult::NotOpened, SaveReason::DeviceFolder};
+#endif
     Temporary temporary = MakeTemporaryBeside(target, ops);
     if (temporary.fd < 0)
-        return SaveResult::NotOpened;
-    return FillAndMove(temporary, target, bytes, ops) ? SaveResult::Written : SaveResult::NotCreated;
+        return Failed(SaveResult::NotOpened, temporary.error);
+    const int error = FillAndMove(temporary, target, bytes, ops);
+    return error == 0 ? SaveOutcome{} : Failed(SaveResult::NotCreated, error);
 }
 
 // The folder takes no new file, but the old file may be written: it is written
 // in place, and its old bytes are put back when that fails.
-SaveResult WriteInPlace(const fs::path& target, std::string_view bytes, FileOps& ops)
+SaveOutcome WriteInPlace(const fs::path& target, std::string_view bytes, FileOps& ops, int folderError)
 {
     const std::optional<std::string> old = ReadWhole(target);
     if (!old)
-        return SaveResult::NotOpened;  // what cannot be put back is not risked
+        return Failed(SaveResult::NotOpened, folderError);  // what cannot be put back is not risked
     const int fd = OpenExisting(target, true);
     if (fd < 0)
-        return SaveResult::NotOpened;
+        return Failed(SaveResult::NotOpened, errno);
     if (Rewind(fd) && ops.Write(fd, bytes) && Truncate(fd, bytes.size()) && Sync(fd))
-        return CloseFile(fd) ? SaveResult::Written : SaveResult::Damaged;
+        return CloseFile(fd) ? SaveOutcome{} : Failed(SaveResult::Damaged, errno);
+    const int error = errno;
     const bool restored = Rewind(fd) && ops.Write(fd, *old) && Truncate(fd, old->size()) && Sync(fd);
-    return CloseFile(fd) && restored ? SaveResult::Unchanged : SaveResult::Damaged;
+    return Failed(CloseFile(fd) && restored ? SaveResult::Unchanged : SaveResult::Damaged, error);
 }
 
-SaveResult ReplaceFile(const fs::path& target, std::string_view bytes, FileOps& ops)
+SaveOutcome ReplaceFile(const fs::path& target, std::string_view bytes, FileOps& ops)
 {
     // The old file must be writable as such, as if it were opened directly.
     const int probe = OpenExisting(target, true);
     if (probe < 0)
-        return SaveResult::NotOpened;
+        return Failed(SaveResult::NotOpened, errno);
     CloseFile(probe);
 
     Temporary temporary = MakeTemporaryBeside(target, ops);
     if (temporary.fd < 0)
-        return WriteInPlace(target, bytes, ops);
+        return WriteInPlace(target, bytes, ops, temporary.error);
     TakeOverOwnerAndPermissions(temporary.fd, target);
-    return FillAndMove(temporary, target, bytes, ops) ? SaveResult::Written : SaveResult::Unchanged;
+    const int error = FillAndMove(temporary, target, bytes, ops);
+    return error == 0 ? SaveOutcome{} : Failed(SaveResult::Unchanged, error);
 }
 
-// Devices and pipes cannot be replaced: they are written in place.
-SaveResult WriteDevice(const fs::path& target, std::string_view bytes, FileOps& ops)
+// Devices, pipes and sockets cannot be replaced: they are written directly.
+SaveOutcome WriteDevice(const fs::path& target, std::string_view bytes, FileOps& ops)
 {
     const int fd = OpenExisting(target, true);
     if (fd < 0)
-        return SaveResult::NotOpened;
+        return Failed(SaveResult::NotOpened, errno);
     const bool written = ops.Write(fd, bytes);
+    const int error = written ? 0 : errno;
     const bool closed = CloseFile(fd);
-    return written && closed ? SaveResult::Written : SaveResult::Incomplete;
+    if (written && closed)
+        return {};
+    return Failed(SaveResult::Incomplete, written ? errno : error);
+}
+
+bool IsStream(fs::file_type type)
+{
+    return type == fs::file_type::character || type == fs::file_type::block || type == fs::file_type::fifo
+           || type == fs::file_type::socket;
 }
 
 } // namespace
@@ -349,42 +420,143 @@ bool FileOps::Write(int fd, std::string_view bytes)
     return true;
 }
 
-SaveResult WriteFileReplacing(const std::string& pathUtf8, std::string_view bytes)
+SaveOutcome WriteFileReplacing(const std::string& pathUtf8, std::string_view bytes)
 {
     FileOps ops;
     return WriteFileReplacing(pathUtf8, bytes, ops);
 }
 
-SaveResult WriteFileReplacing(const std::string& pathUtf8, std::string_view bytes, FileOps& ops)
+SaveOutcome WriteFileReplacing(const std::string& pathUtf8, std::string_view bytes, FileOps& ops)
 {
     fs::path path;
     try {
         path = PathFromUtf8(pathUtf8);
     } catch (const std::system_error&) {
         // Windows keeps names in UTF-16: bytes that are no UTF-8 name no file.
-        return SaveResult::NotOpened;
+        return {SaveResult::NotOpened, SaveReason::Unknown};
     }
     if (path.empty())
-        return SaveResult::NotOpened;
-    const std::optional<fs::path> target = FollowLinks(path);
-    if (!target)
-        return SaveResult::NotOpened;
+        return {SaveResult::NotOpened, SaveReason::Unknown};
 
     [[maybe_unused]] const FileSizeSignalIgnored signalIgnored;
+#ifndef _WIN32
+    if (const std::optional<int> fd = DescriptorOfName(pathUtf8)) {
+        if (!IsOpenDescriptor(*fd))
+            return Failed(SaveResult::NotOpened, EBADF);
+        return ops.Write(*fd, bytes) ? SaveOutcome{} : Failed(SaveResult::Incomplete, errno);
+    }
+#endif
+    // What the path names in the end, as the system follows it: a pipe behind
+    // /proc/self/fd/N reads as a link to "pipe:[N]", which no path can name.
     std::error_code ec;
-    switch (fs::status(*target, ec).type()) {
+    if (IsStream(fs::status(path, ec).type()))
+        return WriteDevice(path, bytes, ops);
+
+    const std::optional<fs::path> target = FollowLinks(path);
+    if (!target)
+        return {SaveResult::NotOpened, SaveReason::TooManyLinks};
+    const fs::file_status status = fs::status(*target, ec);
+    switch (status.type()) {
     case fs::file_type::not_found:
         return WriteNewFile(*target, bytes, ops);
     case fs::file_type::regular:
         return ReplaceFile(*target, bytes, ops);
-    case fs::file_type::character:
-    case fs::file_type::block:
-    case fs::file_type::fifo:
-    case fs::file_type::socket:
-        return WriteDevice(*target, bytes, ops);
-    default:  // a folder, or a path that cannot be looked at
-        return SaveResult::NotOpened;
+    case fs::file_type::directory:
+        return {SaveResult::NotOpened, SaveReason::IsFolder};
+    default:
+        if (IsStream(status.type()))
+            return WriteDevice(*target, bytes, ops);
+        return Failed(SaveResult::NotOpened, ec ? ec.value() : 0);
     }
+}
+
+bool NamesAStream(const std::string& pathUtf8)
+{
+#ifndef _WIN32
+    if (DescriptorOfName(pathUtf8))
+        return true;
+#endif
+    try {
+        std::error_code ec;
+        return IsStream(fs::status(PathFromUtf8(pathUtf8), ec).type());
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+SaveReason SaveReasonOfError(int error)
+{
+    switch (error) {
+    case EISDIR:
+        return SaveReason::IsFolder;
+    case ENOENT:
+    case ENOTDIR:
+        return SaveReason::FolderMissing;
+    case EACCES:
+    case EPERM:
+        return SaveReason::NoPermission;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return SaveReason::DiskFull;
+    case EROFS:
+        return SaveReason::ReadOnlyDisk;
+    case ENAMETOOLONG:
+        return SaveReason::NameTooLong;
+    case EFBIG:
+        return SaveReason::FileTooLarge;
+#ifdef ELOOP
+    case ELOOP:
+        return SaveReason::TooManyLinks;
+#endif
+    case ENXIO:
+        return SaveReason::NoReceiver;
+    case EBADF:
+        return SaveReason::NotOpen;
+    default:
+        return SaveReason::Unknown;
+    }
+}
+
+std::string SaveReasonText(SaveReason reason)
+{
+    switch (reason) {
+    case SaveReason::Unknown:
+        return std::string();
+    case SaveReason::IsFolder:
+        return "Ist ein Ordner";
+    case SaveReason::FolderMissing:
+        return "Ordner fehlt";
+    case SaveReason::NoPermission:
+        return "Keine Berechtigung";
+    case SaveReason::DiskFull:
+        return "Datenträger voll";
+    case SaveReason::ReadOnlyDisk:
+        return "Datenträger schreibgeschützt";
+    case SaveReason::NameTooLong:
+        return "Name zu lang";
+    case SaveReason::FileTooLarge:
+        return "Datei zu groß";
+    case SaveReason::TooManyLinks:
+        return "Zu viele symbolische Links";
+    case SaveReason::NoReceiver:
+        return "Kein Empfänger";
+    case SaveReason::NotOpen:
+        return "Kanal nicht offen";
+    case SaveReason::DeviceFolder:
+        return "Ordner für Geräte, dort wird keine neue Datei angelegt";
+    }
+    return std::string();
+}
+
+std::string SaveFailureMessage(const SaveOutcome& outcome, std::string_view pathUtf8, std::string_view what)
+{
+    std::string text = SaveFailureMessage(outcome.result, pathUtf8, what);
+    const std::string reason = SaveReasonText(outcome.reason);
+    if (!text.empty() && !reason.empty())
+        text += " Grund: " + reason + ".";
+    return text;
 }
 
 std::string SaveFailureMessage(SaveResult result, std::string_view pathUtf8, std::string_view what)

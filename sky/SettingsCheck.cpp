@@ -1,5 +1,6 @@
 #include "sky/SettingsCheck.h"
 
+#include "locations/Locations.h"
 #include "schedule/Formats.h"
 #include "schedule/NumberText.h"
 #include "sky/TextFormat.h"
@@ -153,6 +154,29 @@ void CheckSettingsThemselves(const SkyInput& input, FindingList& list)
     }
 }
 
+// The gazetteer's zone of a place can be outdated: its country may have set a
+// year-round clock since. Counts the days from then on whose table offset
+// (zone plus the summer hour) is not that clock.
+void CheckClockChange(const SkyInput& input, const std::vector<DayDetail>& days, FindingList& list)
+{
+    const ScheduleInput& t = input.table;
+    const ClockChange* change = ClockChangeAt(t.latitude, t.longitude);
+    if (change == nullptr)
+        return;
+    DayCount other;
+    for (const DayDetail& day : days) {
+        const int offsetHours = t.timeZone + (day.summerHour ? 1 : 0);
+        if (DateText(day.date) >= change->since && offsetHours != change->zone)
+            other.Add(day.date);
+    }
+    const std::string clock = "UTC+" + std::to_string(change->zone);
+    list.Add(FindingKind::ClockChanged, other,
+             std::string(change->country) + " hat seit " + change->since + " das ganze Jahr " + clock + ", ohne Sommerzeit (Ort "
+                 + PlaceName(change->row) + "). Die Tabelle rechnet " + DaysOf(other.days, list.Total())
+                 + " nicht mit " + clock + ", zuerst am " + DateText(other.first)
+                 + ". Für die Uhr dort: Zeitzone " + std::to_string(change->zone) + " ohne Sommer-Winterzeit.");
+}
+
 void CheckTruncation(const SkyInput& input, const std::vector<DayDetail>& days, FindingList& list)
 {
     const ScheduleInput& t = input.table;
@@ -221,6 +245,8 @@ const char* FindingTitle(FindingKind kind)
         return "Grenzen vertauscht";
     case FindingKind::ZoneMismatch:
         return "Zeitzone passt nicht zur Länge";
+    case FindingKind::ClockChanged:
+        return "Uhrzeit des Landes geändert";
     case FindingKind::Truncation:
         return "Nachkommastellen fallen weg";
     }
@@ -248,6 +274,8 @@ const char* FindingKindName(FindingKind kind)
         return "limits-crossed";
     case FindingKind::ZoneMismatch:
         return "zone-mismatch";
+    case FindingKind::ClockChanged:
+        return "clock-changed";
     case FindingKind::Truncation:
         return "truncation";
     }
@@ -263,6 +291,7 @@ std::vector<Finding> CheckSettings(const SkyInput& input)
     FindingList list(days);
     CheckDays(input, days, list);
     CheckSettingsThemselves(input, list);
+    CheckClockChange(input, days, list);
     CheckTruncation(input, days, list);
     return list.Take();
 }

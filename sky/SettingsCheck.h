@@ -20,12 +20,15 @@ enum class FindingKind
     Order,             // days, other than NoTwilight ones, whose table morning is not earlier than its evening
     LimitsCrossed,     // "Nicht vor" later than "Nicht nach": every day of the period
     ZoneMismatch,      // time zone 2 h or more from round(longitude / 15): every day of the period
+    ClockChanged,      // days, at a place whose country has set a new year-round clock, on which the
+                       // table's zone and summer hour are not that clock
     Truncation,        // days on which the typed place's decimals, dropped by the device, move the
                        // true twilight by half a minute or more
 };
 
 // "not-before-applies", "not-after-applies", "clamped", "no-darkness",
-// "no-twilight", "order", "limits-crossed", "zone-mismatch", "truncation".
+// "no-twilight", "order", "limits-crossed", "zone-mismatch", "clock-changed",
+// "truncation".
 const char* FindingKindName(FindingKind kind);
 
 struct Finding

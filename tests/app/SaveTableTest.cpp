@@ -113,7 +113,7 @@ TEST_F(SaveTable, AFolderThatDoesNotExistShowsTheOpenError)
     prompts.saveAnswer = path;
     Save();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Konnte \"" + path + "\" nicht zum schreiben öffnen.");
+    EXPECT_EQ(prompts.messages[0].text, "Konnte \"" + path + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.");
     EXPECT_EQ(prompts.messages[0].caption, "Fehler...");
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
     EXPECT_FALSE(QFile::exists(path));
@@ -126,7 +126,8 @@ TEST_F(SaveTable, AFullDeviceShowsTheWriteError)
     prompts.saveAnswer = QStringLiteral("/dev/full");
     Save();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig.");
+    EXPECT_EQ(prompts.messages[0].text, "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort "
+                                        "unvollständig. Grund: Datenträger voll.");
     EXPECT_EQ(prompts.messages[0].caption, "Fehler...");
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
 }

@@ -208,7 +208,7 @@ TEST_F(TableFiles, PdfIntoAFolderThatDoesNotExistShowsTheError)
     const QString path = folder.filePath("fehlt/blatt.pdf");
     prompts.fileAnswer = SavedFile{path, 0};
     Choose(Qt::Key_P);
-    ExpectOneError("Konnte \"" + path + "\" nicht zum schreiben öffnen.");
+    ExpectOneError("Konnte \"" + path + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.");
     EXPECT_TRUE(FilesInFolder().isEmpty());
 }
 
@@ -315,7 +315,7 @@ TEST_F(TableFiles, ExportIntoAFolderThatDoesNotExistShowsTheError)
     const QString path = folder.filePath("fehlt/tabelle.ics");
     prompts.fileAnswer = SavedFile{path, 2};
     Choose(Qt::Key_X);
-    ExpectOneError("Konnte \"" + path + "\" nicht zum schreiben öffnen.");
+    ExpectOneError("Konnte \"" + path + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.");
     EXPECT_TRUE(FilesInFolder().isEmpty());
 }
 

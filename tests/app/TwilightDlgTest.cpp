@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <tuple>
 
 namespace {
 
@@ -190,6 +191,22 @@ TEST_F(StartUp, FieldsListsAndSwitches)
     EXPECT_EQ(painted.pixel(653, 138), qRgb(0, 255, 0));
     for (const QPoint outside : {QPoint(662, 224), QPoint(653, 233), QPoint(644, 138), QPoint(653, 129)})
         EXPECT_EQ(painted.pixel(outside), dlg->palette().color(QPalette::Window).rgb()) << outside.x() << ',' << outside.y();
+}
+
+// Choosing England, Estland and Finnland filled zone 2, 1 and 1 for their
+// first places: Aberdeen, Tallinn and Helsinki have 0, 2 and 2.
+TEST_F(StartUp, ChosenPlacesFillTheirCountrysZone)
+{
+    QComboBox* country = Combo(*dlg, "m_comboCountry");
+    const std::tuple<int, const char*, const char*> picks[] = {
+        {3, "Aberdeen", "0"}, {4, "Tallinn", "2"}, {5, "Helsinki", "2"}};
+    country->setFocus();
+    for (const auto& [index, place, zone] : picks) {
+        while (country->currentIndex() < index)
+            QTest::keyClick(country, Qt::Key_Down);
+        EXPECT_EQ(Combo(*dlg, "m_comboCity")->currentText(), place);
+        EXPECT_EQ(Edit(*dlg, "m_editTimeZone")->text(), zone) << place;
+    }
 }
 
 TEST_F(StartUp, TableHoldsTheYearForPlz46)

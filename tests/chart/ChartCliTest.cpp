@@ -146,12 +146,12 @@ TEST_F(ChartCli, UnwritableFileIsReportedAndNothingIsLeft)
     const QString missing = PathOf("fehlt/bild.png");
     CliResult result = RunCli({"--year", "2009", "--output", missing});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Konnte \"" + missing + "\" nicht zum schreiben öffnen.\n");
+    EXPECT_EQ(result.err, "Konnte \"" + missing + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.\n");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("ordner.png"));
     result = RunCli({"--year", "2009", "--output", PathOf("ordner.png")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains("nicht zum schreiben öffnen")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("nicht zum schreiben öffnen. Grund: Ist ein Ordner.")) << result.err.toStdString();
     EXPECT_EQ(Entries(), QStringList{"ordner.png"});
     EXPECT_TRUE(QDir(PathOf("ordner.png")).isEmpty());
 }

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -37,8 +38,9 @@ const DayCase kDayCases[] = {
     {"EquatorTypedOverAPlace", {"--country", "Finnland", "--longitude", "0", "--latitude", "-0.750", "--timezone",
                                 "0", "--no-summer-time", "--year", "2009", "--month", "6", "--day", "21"},
      "2009-06-21\t\t05:35\t\t18:27"},
+    // No darkness: the morning is the true midnight, 22:21 UTC, in summer time at zone 2.
     {"PolarDayInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2009", "--month", "6", "--day", "21"},
-     "2009-06-21\t\t01:00\t\t23:59"},
+     "2009-06-21\t\t01:21\t\t23:59"},
     {"OffsetsThenLimits", {"--year", "2009", "--month", "6", "--day", "21", "--morning-offset", "-34",
                            "--not-before", "04:30", "--evening-offset", "20", "--not-after", "22:50"},
      "2009-06-21\t\t04:30\t\t22:50"},
@@ -125,7 +127,7 @@ TEST_F(CliFiles, UnopenableFileIsReportedWithExitCode1)
     const fs::path path = m_dir / "missing" / "table.txt";
     const CliRun run = RunCli({"table", "--output", path.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Konnte \"" + path.string() + "\" nicht zum schreiben öffnen.\n");
+    EXPECT_EQ(run.err, "Konnte \"" + path.string() + "\" nicht zum schreiben öffnen. Grund: Ordner fehlt.\n");
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -348,8 +350,8 @@ const FormatCase kFormatCases[] = {
      {"--country", "England", "--place", "London", "--timezone", "+1", "--year", "2009", "--month", "10", "--day",
       "25"},
      "", "", 0, 51, 1, "0.000", "51.000", "1", true, 0, 0, "00:00", "23:59", "day", 2009, 10, 25, 1},
-    {"PolarYearInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2024"}, "Finnland", "Oulu", 25, 65, 1,
-     "25.000", "65.000", "1", true, 0, 0, "00:00", "23:59", "year", 2024, 1, 1, 366},
+    {"PolarYearInOulu", {"--country", "Finnland", "--place", "Oulu", "--year", "2024"}, "Finnland", "Oulu", 25, 65, 2,
+     "25.000", "65.000", "2", true, 0, 0, "00:00", "23:59", "year", 2024, 1, 1, 366},
     {"MarchChangeoverTypedEast", {"--longitude", "29.99", "--latitude", "59.9", "--timezone", "3", "--year", "1999",
                                   "--month", "3", "--evening-offset", "-60"},
      "", "", 29, 59, 3, "29.990", "59.900", "3", true, 0, -60, "00:00", "23:59", "month", 1999, 3, 1, 31},
@@ -438,6 +440,121 @@ TEST_F(CliFiles, FormatsGoToTheOutputFile)
     }
 }
 
+// ---- Standard output, pipes and file endings ---------------------------------
+
+// Two runs write the same bytes: a fixed creation time, and a fixed order of
+// Qt's hashes (the PDF writer lists the fonts in hash order).
+constexpr const char* kFixedRun = "SOURCE_DATE_EPOCH=0 QT_HASH_SEED=0";
+
+// Runs crepulo-cli with its standard output a real pipe to this process (the
+// shell of popen in between); `redirect` follows the arguments ("3>&1 >/dev/null").
+CliRun RunCliIntoPipe(const std::vector<std::string>& args, const std::string& redirect)
+{
+    std::string command = std::string(kFixedRun) + " " + ShellQuoted(CREPULO_CLI_PATH);
+    for (const std::string& arg : args)
+        command += " " + ShellQuoted(arg);
+    command += " " + redirect + " 2>/dev/null";
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The PDF writer stamps /CreationDate from the clock, to the second, whatever
+// SOURCE_DATE_EPOCH says: two runs may differ there and nowhere else.
+std::string WithoutPdfClock(std::string bytes)
+{
+    const std::string key = "/CreationDate (D:";
+    const std::size_t at = bytes.find(key);
+    if (at != std::string::npos)
+        bytes.replace(at + key.size(), 14, 14, '0');
+    return bytes;
+}
+
+struct StreamCase
+{
+    const char* name;
+    std::vector<std::string> args;  // the command and its options, without --output
+    const char* output;             // the --output value
+    const char* redirect;           // shell redirections after the command
+    const char* fileName;           // a file of the same output, for the expected bytes
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+const StreamCase kStreamCases[] = {
+    // "table --output /dev/stdout | head" failed: the link to "pipe:[N]" was taken for a file name.
+    {"TextToDevStdout", {"table", "--year", "2009"}, "/dev/stdout", "", "t.txt"},
+    {"CsvToDash", {"table", "--year", "2012", "--format", "csv"}, "-", "", "t.csv"},
+    // ">(wc -c)" hands the command a name like /dev/fd/63.
+    {"JsonToADescriptorName", {"table", "--year", "2009", "--month", "2", "--format", "json"}, "/dev/fd/3",
+     "3>&1 >/dev/null", "t.json"},
+    {"IcsToProcSelf", {"table", "--year", "2009", "--month", "6", "--format", "ics"}, "/proc/self/fd/1", "", "t.ics"},
+#ifdef CREPULO_CLI_CHART
+    {"PngChartToDash", {"chart", "--year", "2009", "--grid"}, "-", "", "b.png"},
+    {"SvgChartToDevStdout", {"chart", "--year", "2009", "--format", "svg"}, "/dev/stdout", "", "b.svg"},
+    {"SheetToDevStdout", {"sheet", "--year", "2009", "--month", "3"}, "/dev/stdout", "", "b.pdf"},
+    {"SheetToDash", {"sheet", "--year", "2009"}, "-", "", "b.pdf"},
+#endif
+#ifdef CREPULO_CLI_SKY
+    {"CheckToDash", {"check", "--year", "2009", "--not-before", "06:30"}, "-", "", "c.txt"},
+    {"CompareToADescriptorName", {"compare", "--year", "2009", "--month", "6", "--format", "csv"}, "/dev/fd/4",
+     "4>&1 >/dev/null", "c.csv"},
+#endif
+};
+class CliStreams : public CliFiles, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(CliStreams, PipeGetsTheBytesOfTheFile)
+{
+    const StreamCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    const fs::path file = m_dir / c.fileName;
+    args.insert(args.end(), {"--output", file.string()});
+    CliSetting fixedRun;
+    fixedRun.environment = kFixedRun;
+    const CliRun written = RunCli(args, fixedRun);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string expected = ReadFileBytes(file);
+    ASSERT_FALSE(expected.empty());
+
+    args.back() = c.output;
+    const CliRun piped = RunCliIntoPipe(args, c.redirect);
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.out.size(), expected.size());
+    EXPECT_TRUE(WithoutPdfClock(piped.out) == WithoutPdfClock(expected));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              std::vector<fs::path>{file});
+}
+INSTANTIATE_TEST_SUITE_P(Cli, CliStreams, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without --format the ending of --output chooses the format, letters in any
+// case; any other ending (or none) keeps the text file.
+TEST_F(CliFiles, EndingChoosesTheFormat)
+{
+    const std::vector<std::string> day{"table", "--year", "2009", "--month", "6", "--day", "21"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"plan.csv", "csv"}, {"plan.JSON", "json"}, {"plan.Ics", "ics"}, {"plan.txt", "txt"}, {"plan.dat", "txt"},
+        {"plan", "txt"},     {"plan.csv.txt", "txt"},
+    };
+    CliSetting fixedClock;
+    fixedClock.environment = "SOURCE_DATE_EPOCH=0";
+    for (const auto& [name, format] : cases) {
+        std::vector<std::string> byEnding = day;
+        byEnding.insert(byEnding.end(), {"--output", (m_dir / name).string()});
+        ASSERT_EQ(RunCli(byEnding, fixedClock).exitCode, 0) << name;
+        std::vector<std::string> byFormat = day;
+        byFormat.insert(byFormat.end(), {"--format", format});
+        EXPECT_EQ(ReadFileBytes(m_dir / name), RunCli(byFormat, fixedClock).out) << name;
+    }
+}
+
 // ---- Commands refuse bad input and report unwritable files -----------------
 
 struct CommandFault
@@ -463,9 +580,17 @@ const CommandFault kCommandFaults[] = {
     {"IcsWithThirtyDigitSourceDate", {"table", "--format", "ics", "--output", "OUT"},
      "SOURCE_DATE_EPOCH=123456789012345678901234567890", 2, "SOURCE_DATE_EPOCH"},
     {"JsonIntoMissingFolder", {"table", "--format", "json", "--output", "fehlt/OUT"}, "", 1,
-     "nicht zum schreiben öffnen."},
+     "nicht zum schreiben öffnen. Grund: Ordner fehlt."},
     {"JsonToAFullDevice", {"table", "--format", "json", "--output", "/dev/full"}, "", 1,
-     "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig."},
+     "Konnte \"/dev/full\" nicht vollständig schreiben; die Tabelle ist dort unvollständig. Grund: Datenträger "
+     "voll."},
+    {"TableIntoAFolder", {"table", "--output", "/tmp"}, "", 1,
+     "Konnte \"/tmp\" nicht zum schreiben öffnen. Grund: Ist ein Ordner."},
+    // "table --output plan.csv" wrote the text file, "--format csv --output x.json" was taken.
+    {"TableEndingContradictsFormat", {"table", "--format", "csv", "--output", "OUT.json"}, "", 2,
+     "OUT.json\" endet auf .json, gewählt ist aber das Format csv (.csv). Es wurde nichts geschrieben."},
+    {"TableTextFormatForCalendarEnding", {"table", "--format", "txt", "--output", "OUT.ICS"}, "", 2,
+     "endet auf .ICS, gewählt ist aber das Format txt (.txt)."},
 #ifdef CREPULO_CLI_CHART
     {"SheetWithoutOutput", {"sheet", "--year", "2009"}, "", 2, "Die Option --output fehlt"},
     {"SheetAsText", {"sheet", "--output", "OUT.txt"}, "", 2, "muss auf .pdf enden"},
@@ -473,7 +598,14 @@ const CommandFault kCommandFaults[] = {
     {"SheetUnknownOption", {"sheet", "--grid", "--output", "OUT.pdf"}, "", 2,
      "Unbekannte Option --grid. \"crepulo-cli sheet --help\" zeigt die Optionen."},
     {"SheetBadSourceDate", {"sheet", "--output", "OUT.pdf"}, "SOURCE_DATE_EPOCH=1.5", 2, "SOURCE_DATE_EPOCH"},
-    {"SheetIntoMissingFolder", {"sheet", "--output", "fehlt/OUT.pdf"}, "", 1, "nicht zum schreiben öffnen."},
+    {"SheetIntoMissingFolder", {"sheet", "--output", "fehlt/OUT.pdf"}, "", 1,
+     "nicht zum schreiben öffnen. Grund: Ordner fehlt."},
+    // "sheet --output /dev/stdout.pdf" made a regular file among the devices.
+    {"SheetAsNewFileAmongTheDevices", {"sheet", "--output", "/dev/stdout-crepulo-test.pdf"}, "", 1,
+     "Konnte \"/dev/stdout-crepulo-test.pdf\" nicht zum schreiben öffnen. Grund: Ordner für Geräte"},
+    {"ChartEndingContradictsFormat", {"chart", "--format", "png", "--output", "OUT.svg"}, "", 2,
+     "endet auf .svg, gewählt ist aber das Format png (.png)."},
+    {"ChartUnknownEnding", {"chart", "--output", "OUT.jpg"}, "", 2, "muss auf .png oder .svg enden"},
 #endif
 #ifdef CREPULO_CLI_SKY
     {"CheckUnknownFormat", {"check", "--format", "csv", "--output", "OUT"}, "", 2,
@@ -511,6 +643,7 @@ TEST_P(CliCommandFaults, LeaveNothingBehind)
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_empty(m_dir));
+    EXPECT_FALSE(fs::exists("/dev/stdout-crepulo-test.pdf"));
 }
 INSTANTIATE_TEST_SUITE_P(Cli, CliCommandFaults, ::testing::ValuesIn(kCommandFaults),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -630,6 +763,17 @@ TEST(CliCheck, FindsWhatTheOptionsSay)
               Kinds{"zone-mismatch"});
     const Kinds polar = FindingKinds({"--country", "Finnland", "--place", "Oulu", "--year", "2009"});
     EXPECT_NE(std::find(polar.begin(), polar.end(), "no-darkness"), polar.end());
+    // Turkey keeps UTC+3 all year since 2016; the gazetteer's Istanbul has zone 2 with summer time.
+    const std::vector<std::string> istanbul{"--country", "Süd-Osteuropa", "--place", "Istambul", "--year"};
+    auto inYear = [&](const char* year) {
+        std::vector<std::string> args = istanbul;
+        args.push_back(year);
+        return FindingKinds(args);
+    };
+    EXPECT_EQ(inYear("2015"), Kinds{});
+    EXPECT_EQ(inYear("2016"), Kinds{"clock-changed"});
+    EXPECT_EQ(inYear("2030"), Kinds{"clock-changed"});
+    EXPECT_EQ(FindingKinds({"--country", "Finnland", "--place", "Helsinki", "--year", "2024"}), Kinds{});
 }
 #endif
 

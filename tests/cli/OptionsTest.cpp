@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 ArgumentsRead ReadTable(const std::vector<std::string>& args, TableRequest& request)
@@ -197,7 +199,7 @@ TEST(CliOptions, FieldTextsAndDescriptionAreTheDialogs)
          {"6.000", "51.000", "1"}, "Deutschland, PLZ=46"},
         {"OtherZoneOverAPlace", {"--country", "England", "--place", "London", "--timezone", "1"},
          {"0.000", "51.000", "1"}, "Länge 0.000, Breite 51.000"},
-        {"PlaceAfterTypedValues", {"--latitude", "40", "--country", "Estland"}, {"24.000", "40.000", "1"},
+        {"PlaceAfterTypedValues", {"--latitude", "40", "--country", "Estland"}, {"24.000", "40.000", "2"},
          "Länge 24.000, Breite 40.000"},
         {"RoundedUpToTheNextDegree", {"--longitude", "6.9999"}, {"7.000", "51.000", "1"}, "Länge 7.000, Breite 51.000"},
     };
@@ -248,7 +250,48 @@ TEST(CliOptions, TableFormatsAndTheirRefusal)
         EXPECT_EQ(read.error->message,
                   "Unbekanntes Format \"" + std::string(bad) + "\" für --format (möglich: txt, csv, json, ics).");
     }
-    EXPECT_NE(TableHelp().find("\n  --format FORMAT       txt (Vorgabe): "), std::string::npos);
+    EXPECT_NE(TableHelp().find("\n  --format FORMAT       txt: die Textdatei"), std::string::npos);
+}
+
+// The format from --format and the ending of --output: the ending chooses
+// without --format, and an ending naming another format is refused.
+TEST(CliOptions, EndingAndFormatAgree)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::optional<TableFormat> format;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {{}, TableFormat::Text},
+        {{"--output", "-"}, TableFormat::Text},
+        {{"--output", "plan.CSV"}, TableFormat::Csv},
+        {{"--output", "plan.json"}, TableFormat::Json},
+        {{"--output", "/tmp/plan.ics"}, TableFormat::Ics},
+        {{"--output", "plan.dat"}, TableFormat::Text},
+        {{"--output", "/dev/stdout"}, TableFormat::Text},
+        {{"--format", "json", "--output", "-"}, TableFormat::Json},
+        {{"--format", "csv", "--output", "plan.csv"}, TableFormat::Csv},
+        {{"--format", "ics", "--output", "plan.dat"}, TableFormat::Ics},
+        {{"--format", "csv", "--output", "plan.json"}, std::nullopt},
+        {{"--output", "plan.txt", "--format", "json"}, std::nullopt},
+        {{"--format", "txt", "--output", "plan.ics"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TableFileRequest request;
+        request.table = DefaultTableRequest(2009);
+        const ArgumentsRead read = ReadTableFileArguments(c.args, request);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.back();
+        if (c.format) {
+            ASSERT_FALSE(read.error) << shown << ": " << read.error->message;
+            EXPECT_EQ(request.format, *c.format) << shown;
+        } else {
+            ASSERT_TRUE(read.error) << shown;
+            EXPECT_EQ(read.error->exitCode, kExitBadInput);
+            EXPECT_NE(read.error->message.find("gewählt ist aber das Format"), std::string::npos)
+                << read.error->message;
+        }
+    }
 }
 
 #ifdef CREPULO_CLI_SKY
@@ -290,6 +333,9 @@ TEST(SheetOptions, NeedAPdfFile)
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--year", "2009", "--output", "Blatt.PDF"}, nullptr},
         {{"--output", "-h.pdf"}, nullptr},
+        {{"--output", "-"}, nullptr},
+        {{"--output", "/dev/stdout"}, nullptr},
+        {{"--output", "/dev/null"}, nullptr},
         {{"--year", "2009"}, "Die Option --output fehlt: \"crepulo-cli sheet\" schreibt das Jahresblatt"},
         {{"--output", "blatt.txt"}, "Der Dateiname \"blatt.txt\" muss auf .pdf enden"},
         {{"--output", "pdf"}, "Der Dateiname \"pdf\" muss auf .pdf enden"},
@@ -335,6 +381,17 @@ TEST(ChartOptions, ReadsTheCurvesColoursAndFormat)
     read = ReadChart({"--output", "-h.png"}, request);
     EXPECT_FALSE(read.help);
     EXPECT_EQ(request.format, ChartImageFormat::Png);
+    // Standard output and pipes carry no ending: PNG, or what --format says.
+    ASSERT_FALSE(ReadChart({"--output", "-"}, request).error);
+    EXPECT_EQ(request.format, ChartImageFormat::Png);
+    ASSERT_FALSE(ReadChart({"--format", "svg", "--output", "/dev/stdout"}, request).error);
+    EXPECT_EQ(request.format, ChartImageFormat::Svg);
+    ASSERT_FALSE(ReadChart({"--format", "svg", "--output", "bild.svg"}, request).error);
+    EXPECT_EQ(request.format, ChartImageFormat::Svg);
+    read = ReadChart({"--format", "svg", "--output", "bild.png"}, request);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->message, "Der Dateiname \"bild.png\" endet auf .png, gewählt ist aber das Format svg (.svg). "
+                                   "Es wurde nichts geschrieben.");
     EXPECT_FALSE(request.trueTwilight);
 #ifdef CREPULO_CLI_SKY
     read = ReadChart({"--true", "--output", "b.png"}, request);

@@ -85,9 +85,9 @@ const PlaceCase kPlaces[] = {
     {"Deutschland", 99, "PLZ=99", 51, 10, 1},    {"Belgien", 0, "Antwerpen", 51, 4, 1},
     {"Belgien", 1, "Brügge", 51, 3, 1},          {"Belgien", 6, "Oostende", 51, 2, 1},
     {"Dänemark", 5, "Koppenhagen", 55, 12, 1},   {"Dänemark", 7, "Randers", 56, 10, 1},
-    {"England", 0, "Aberdeen", 57, -3, 2},       {"England", 4, "London", 51, 0, 0},
-    {"England", 6, "Newcastle", 55, -2, 0},      {"Estland", 0, "Tallinn", 59, 24, 1},
-    {"Finnland", 1, "Jyyäskylä", 62, 25, 1},     {"Finnland", 5, "Vasa", 63, 21, 1},
+    {"England", 0, "Aberdeen", 57, -3, 0},       {"England", 4, "London", 51, 0, 0},
+    {"England", 6, "Newcastle", 55, -2, 0},      {"Estland", 0, "Tallinn", 59, 24, 2},
+    {"Finnland", 1, "Jyyäskylä", 62, 25, 2},     {"Finnland", 5, "Vasa", 63, 21, 2},
     {"Frankreich", 3, "Le Havre", 49, 0, 1},     {"Frankreich", 11, "Toulon", 43, 6, 1},
     {"Italien", 0, "Bologna", 44, 11, 1},        {"Italien", 9, "Venedig", 45, 12, 1},
     {"Irland", 0, "Cork", 52, -9, 0},            {"Irland", 2, "Belfast", 54, -6, 0},
@@ -120,6 +120,32 @@ TEST_P(PlaceTable, RowHoldsNameAndCoordinates)
     EXPECT_EQ(FindPlacePosition(*country, c.name), c.position);
 }
 INSTANTIATE_TEST_SUITE_P(Gazetteer, PlaceTable, ::testing::ValuesIn(kPlaces));
+
+// Aberdeen had zone 2 (every other British place 0), Tallinn and the Finnish
+// places 1 (Riga and Vilnius 2): tables one or two hours off the clock.
+TEST(Gazetteer, AberdeenTallinnAndFinnishPlacesHaveTheirCountrysZone)
+{
+    const std::pair<const char*, int> zones[] = {{"England", 0}, {"Estland", 2}, {"Finnland", 2}};
+    for (const auto& [country, zone] : zones) {
+        const int c = *FindCountry(country);
+        for (int row = CountryFirstRow(c); row <= CountryLastRow(c); ++row)
+            EXPECT_EQ(PlaceCoordinatesOf(row).timeZone, zone) << PlaceName(row);
+    }
+}
+
+// Within a country every place keeps one clock; the two lists that span
+// several zones are Spain (the Canary Islands keep UK time) and south-eastern Europe.
+TEST(Gazetteer, PlacesOfACountryShareOneZone)
+{
+    for (int c = 0; c < CountryCount(); ++c) {
+        const std::string name = CountryName(c);
+        if (name == "Spanien" || name == "Süd-Osteuropa")
+            continue;
+        for (int row = CountryFirstRow(c); row <= CountryLastRow(c); ++row)
+            EXPECT_EQ(PlaceCoordinatesOf(row).timeZone, PlaceCoordinatesOf(CountryFirstRow(c)).timeZone)
+                << name << '/' << PlaceName(row);
+    }
+}
 
 TEST(Gazetteer, OneEntryCountries)
 {

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,7 +123,7 @@ TEST_F(SaveFile, PathThatIsNotUtf8IsNoCrash)
 {
     const std::string path = Utf8(m_dir / "Tabelle-") + "\xD6sterreich.txt";
     SaveResult result = SaveResult::Incomplete;
-    ASSERT_NO_THROW(result = WriteFileReplacing(path, "data"));
+    ASSERT_NO_THROW(result = WriteFileReplacing(path, "data").result);
 #ifdef _WIN32
     EXPECT_EQ(result, SaveResult::NotOpened);
     EXPECT_TRUE(Entries().empty());
@@ -224,6 +225,89 @@ TEST_F(SaveFile, FailedWriteToADeviceIsReported)
 }
 
 #ifndef _WIN32
+// The bytes waiting in a pipe's read end (it must not block: O_NONBLOCK).
+std::string Drain(int fd)
+{
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, std::size_t(n));
+    return bytes;
+}
+
+// "--output /dev/stdout | head" and "--output >(wc -c)" failed: the link
+// /proc/self/fd/N reads as "pipe:[N]", which was then made a file name.
+// A descriptor named as the shell names it is written where it points.
+TEST_F(SaveFile, PipeBehindADescriptorNameIsWritten)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!fs::exists(prefix))
+            continue;
+        EXPECT_EQ(WriteFileReplacing(prefix + std::to_string(ends[1]), "über die Pipe\n"), SaveResult::Written)
+            << prefix;
+        EXPECT_EQ(Drain(ends[0]), "über die Pipe\n") << prefix;
+    }
+    EXPECT_TRUE(Entries().empty());
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+// ">> log" then "--output /dev/stdout": the log keeps what it held and gets the
+// bytes at its end, as "echo x > /dev/stdout >> log" gives; neither replaced
+// nor overwritten from its start.
+TEST_F(SaveFile, DescriptorOpenedForAppendingKeepsItsBytes)
+{
+    const fs::path log = OldFile("log.txt");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(WriteFileReplacing("/dev/fd/" + std::to_string(fd), "+neu"), SaveResult::Written);
+    ::close(fd);
+    EXPECT_EQ(ReadFileBytes(log), kOld + "+neu");
+    const SaveOutcome closed = WriteFileReplacing("/dev/fd/" + std::to_string(fd), "x");
+    EXPECT_EQ(closed, SaveResult::NotOpened);
+    EXPECT_EQ(closed.reason, SaveReason::NotOpen);
+}
+
+// A named pipe, directly and through a link, is written, never replaced.
+TEST_F(SaveFile, NamedPipeIsWrittenDirectly)
+{
+    const fs::path fifo = m_dir / "rohr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(WriteFileReplacing(Utf8(fifo), "eins"), SaveResult::Written);
+    std::error_code ec;
+    fs::create_symlink("rohr", m_dir / "verweis", ec);
+    if (!ec) {
+        EXPECT_EQ(WriteFileReplacing(Utf8(m_dir / "verweis"), "zwei"), SaveResult::Written);
+    }
+    EXPECT_EQ(Drain(reader), ec ? "eins" : "einszwei");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// "sheet --output /dev/stdout.pdf" made a regular file among the devices.
+TEST_F(SaveFile, NewFileInTheDeviceFolderIsRefused)
+{
+    const std::string slip = "/dev/stdout-crepulo-" + std::to_string(::getpid()) + ".pdf";
+    const SaveOutcome outcome = WriteFileReplacing(slip, kNew);
+    EXPECT_EQ(outcome, SaveResult::NotOpened);
+    EXPECT_EQ(outcome.reason, SaveReason::DeviceFolder);
+    EXPECT_FALSE(fs::exists(slip));
+    std::error_code ignored;
+    fs::remove(slip, ignored);  // should the old code have made it
+    // The shared-memory folder is for files.
+    if (::access("/dev/shm", W_OK) == 0) {
+        const std::string shared = "/dev/shm/crepulo-" + std::to_string(::getpid()) + ".txt";
+        EXPECT_EQ(WriteFileReplacing(shared, "x"), SaveResult::Written);
+        fs::remove(shared, ignored);
+    }
+}
+
 // Beyond the file-size limit (ulimit -f) a write raises a signal that ends the
 // process: with the old file half overwritten where it was written in place.
 TEST_F(SaveFile, FileSizeLimitLeavesTheOldFileWhole)
@@ -235,9 +319,9 @@ TEST_F(SaveFile, FileSizeLimitLeavesTheOldFileWhole)
     rlimit limit = previous;
     limit.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const SaveResult viaNewFile = WriteFileReplacing(Utf8(replaced), kNew);
+    const SaveOutcome viaNewFile = WriteFileReplacing(Utf8(replaced), kNew);
     m_ops.folderTakesNoNewFile = true;
-    const SaveResult writtenInPlace = WriteFileReplacing(Utf8(inPlace), kNew, m_ops);
+    const SaveOutcome writtenInPlace = WriteFileReplacing(Utf8(inPlace), kNew, m_ops);
     setrlimit(RLIMIT_FSIZE, &previous);
     EXPECT_EQ(viaNewFile, SaveResult::Unchanged);
     EXPECT_EQ(writtenInPlace, SaveResult::Unchanged);
@@ -381,5 +465,69 @@ const MessageCase kMessages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveMessage, ::testing::ValuesIn(kMessages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder given as file, a missing folder, a missing permission and a full
+// disk all gave the same message: each failure names its reason.
+struct ReasonCase
+{
+    const char* name;
+    SaveOutcome (*save)(const fs::path& dir, FailingOps& ops);
+    SaveReason reason;
+    const char* said;  // the end of the message
+};
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.name; }
+
+const ReasonCase kReasons[] = {
+    {"FolderGivenAsFile", [](const fs::path& dir, FailingOps&) { return WriteFileReplacing(Utf8(dir), "x"); },
+     SaveReason::IsFolder, "öffnen. Grund: Ist ein Ordner."},
+    {"MissingFolder",
+     [](const fs::path& dir, FailingOps&) { return WriteFileReplacing(Utf8(dir / "fehlt" / "t.txt"), "x"); },
+     SaveReason::FolderMissing, "öffnen. Grund: Ordner fehlt."},
+    {"FileGivenAsFolder",
+     [](const fs::path& dir, FailingOps&) {
+         WriteFileBytes(dir / "datei", "d");
+         return WriteFileReplacing(Utf8(dir / "datei" / "t.txt"), "x");
+     },
+     SaveReason::FolderMissing, "öffnen. Grund: Ordner fehlt."},
+    {"NoPermission",
+     [](const fs::path& dir, FailingOps& ops) {
+         ops.folderTakesNoNewFile = true;
+         return WriteFileReplacing(Utf8(dir / "t.txt"), "x", ops);
+     },
+     SaveReason::NoPermission, "öffnen. Grund: Keine Berechtigung."},
+    {"DiskFull",
+     [](const fs::path& dir, FailingOps& ops) {
+         ops.writeLimit = 10;
+         ops.failingWrites = 1;
+         return WriteFileReplacing(Utf8(dir / "t.txt"), kNew, ops);
+     },
+     SaveReason::DiskFull, "wurde nicht gespeichert. Grund: Datenträger voll."},
+};
+class SaveReasons : public SaveFile, public ::testing::WithParamInterface<ReasonCase>
+{
+};
+
+TEST_P(SaveReasons, MessageSaysWhy)
+{
+    const ReasonCase& c = GetParam();
+    const SaveOutcome outcome = c.save(m_dir, m_ops);
+    EXPECT_EQ(outcome.reason, c.reason);
+    const std::string message = SaveFailureMessage(outcome, "/x/t.txt", "die Tabelle");
+    EXPECT_EQ(message.rfind("Konnte \"/x/t.txt\" nicht ", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(c.said)) << message;
+}
+INSTANTIATE_TEST_SUITE_P(Save, SaveReasons, ::testing::ValuesIn(kReasons),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveReason, FullDeviceSaysSo)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const SaveOutcome outcome = WriteFileReplacing("/dev/full", kNew);
+    EXPECT_EQ(outcome, SaveResult::Incomplete);
+    EXPECT_EQ(SaveFailureMessage(outcome, "/dev/full", "das Bild"),
+              "Konnte \"/dev/full\" nicht vollständig schreiben; das Bild ist dort unvollständig. Grund: Datenträger "
+              "voll.");
+}
 
 } // namespace

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         SkyInputOf(Input(Period::Day, 2024, 12, -150, -45, -10), -150.25, -45.75),
         SkyInputOf(limits, 6.95, 51.5),
         SkyInputOf(none),
+        SkyInputOf(Input(Period::Month, 2017, 12, 28, 41, 2)),  // Istanbul after Turkey's change of clock
     };
     int n = 0;
     bool ok = true;

@@ -189,6 +189,55 @@ TEST(SettingsCheck, PolarDaysAndNightsAgreeWithTheTrueSun)
     EXPECT_EQ(noDarkness->first.substr(0, 8), firstPolarDay.substr(0, 8));
 }
 
+// Istanbul keeps the gazetteer's zone 2 with summer time, right until Turkey
+// kept UTC+3 all year from 2016-09-07 on: the check counts the days whose table
+// hour is not UTC+3 since then (the table itself stays as it is).
+struct ClockChangeCase
+{
+    const char* name;
+    double longitude, latitude;
+    int year, zone;
+    bool summerTime;
+    int days;           // 0: no finding
+    const char* first;
+};
+void PrintTo(const ClockChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ClockChangeCase kClockChanges[] = {
+    {"Istanbul2015IsRight", 28, 41, 2015, 2, true, 0, ""},
+    // Summer time ends by the table's rule on Monday 2016-10-31: 1 + 30 + 31 days.
+    {"Istanbul2016FromTheEndOfSummerTime", 28, 41, 2016, 2, true, 62, "2016-10-31"},
+    // Winter days: 2017-01-01..03-26 and 10-30..12-31, 85 + 63.
+    {"Istanbul2017Winters", 28, 41, 2017, 2, true, 148, "2017-01-01"},
+    {"Istanbul2017WithoutSummerTime", 28, 41, 2017, 2, false, 365, "2017-01-01"},
+    {"Istanbul2017AtUtcPlus3", 28, 41, 2017, 3, false, 0, ""},
+    {"Istanbul2017AtUtcPlus3WithSummerTime", 28, 41, 2017, 3, true, 217, "2017-03-27"},
+    // 2024-01-01..03-31 and 10-28..12-31, 91 + 65.
+    {"TypedDecimalsAreTheSamePlace", 28.97, 41.01, 2024, 2, true, 156, "2024-01-01"},
+    {"NeighbouringDegreeIsAnotherPlace", 29, 41, 2024, 2, true, 0, ""},
+};
+class ClockChangeTable : public ::testing::TestWithParam<ClockChangeCase> {};
+
+TEST_P(ClockChangeTable, CountsTheDaysOffTheNewClock)
+{
+    const ClockChangeCase& c = GetParam();
+    ScheduleInput in = At(int(c.longitude), int(c.latitude), c.zone);
+    in.year = c.year;
+    in.summerTime = c.summerTime;
+    const std::vector<Finding> findings = CheckSettings(SkyInputOf(in, c.longitude, c.latitude));
+    const Finding* f = Find(findings, FindingKind::ClockChanged);
+    if (c.days == 0) {
+        EXPECT_EQ(f, nullptr) << FindingsText(findings);
+        return;
+    }
+    ASSERT_NE(f, nullptr) << FindingsText(findings);
+    EXPECT_EQ(f->days, c.days);
+    EXPECT_EQ(f->first, c.first);
+    EXPECT_NE(f->message.find("Die Türkei hat seit 2016-09-07 das ganze Jahr UTC+3"), std::string::npos) << f->message;
+}
+INSTANTIATE_TEST_SUITE_P(Sky, ClockChangeTable, ::testing::ValuesIn(kClockChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SettingsCheck, SettingsFindingsConcernTheWholePeriod)
 {
     const std::vector<Finding> findings = CheckSettings(SkyInputOf(At(-13, 52, 1)));
