@@ -6,6 +6,7 @@
 #include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
 #include "schedule/NumberText.h"
+#include "schedule/OutputNames.h"
 #include "win32/ResourceIds.h"
 #include "win32/StartColours.h"
 #include "win32/WideText.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -126,33 +128,27 @@ std::string SuggestedName(const std::string& country, const std::string& place, 
     return name + std::string(ending);
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view ending)
-{
-    if (ending.empty() || text.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - std::ptrdiff_t(ending.size()),
-                      [](char a, char b) { return (a | 0x20) == (b | 0x20) || a == b; });
-}
-
 // `path` with the ending of the chosen type: kept when the name has it, the
-// ending of another offered type replaced, otherwise added.
+// ending of another offered type replaced, otherwise added ("plan" and
+// "plan.json" give "plan.csv" for CSV).
 std::string PathWithTypeEnding(const std::string& path, const std::vector<FileType>& types, int chosen)
 {
-    const std::string& ending = types[std::size_t(chosen)].extension;
-    if (EndsWithNoCase(path, ending))
+    const std::string_view ending = types[std::size_t(chosen)].extension;
+    std::vector<std::string_view> endings;
+    for (const FileType& type : types)
+        endings.push_back(type.extension);
+    if (EndingIndex(path, std::span(&ending, 1)))
         return path;
-    for (const FileType& other : types) {
-        if (EndsWithNoCase(path, other.extension))
-            return path.substr(0, path.size() - other.extension.size()) + ending;
-    }
-    return path + ending;
+    if (const std::optional<std::size_t> other = EndingIndex(path, endings))
+        return path.substr(0, path.size() - endings[*other].size()) + std::string(ending);
+    return path + std::string(ending);
 }
 
 void WriteOutput(Prompts& prompts, HWND owner, const std::string& path, const std::string& bytes,
                  std::string_view what)
 {
-    const SaveResult saved = WriteFileReplacing(path, bytes);
-    if (saved != SaveResult::Written)
+    const SaveOutcome saved = WriteFileReplacing(path, bytes);
+    if (saved.result != SaveResult::Written)
         prompts.ShowMessage(owner, SaveFailureMessage(saved, path, what), kErrorCaption, MessageKind::Error);
 }
 
@@ -819,9 +815,18 @@ void CTwilightDlg::OnExportTable()
     const std::optional<SavedFile> file = m_prompts.AskSaveFile(m_hWnd, request);
     if (!file || file->type < 0 || std::size_t(file->type) >= types.size())
         return;
+    // The chosen type is the format asked for; the name has that type's
+    // ending by now, and the command line's rule for --output and --format
+    // holds.
+    const TableFormat asked = formats[std::size_t(file->type)];
+    const std::string path = PathWithTypeEnding(file->path, types, file->type);
+    const std::optional<TableFormat> format = TableFormatForOutput(asked, path);
+    if (!format) {
+        m_prompts.ShowMessage(m_hWnd, EndingContradictsFormatMessage(path, asked), kErrorCaption, MessageKind::Error);
+        return;
+    }
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const std::optional<std::string> bytes =
-        TableFormatBytes(formats[std::size_t(file->type)], DescribeShownTable(), TableRows(), now);
+    const std::optional<std::string> bytes = TableFormatBytes(*format, DescribeShownTable(), TableRows(), now);
     if (!bytes) {
         m_prompts.ShowMessage(m_hWnd,
                               "Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen lassen; es "
@@ -829,7 +834,7 @@ void CTwilightDlg::OnExportTable()
                               kErrorCaption, MessageKind::Error);
         return;
     }
-    WriteOutput(m_prompts, m_hWnd, PathWithTypeEnding(file->path, types, file->type), *bytes, "die Tabelle");
+    WriteOutput(m_prompts, m_hWnd, path, *bytes, "die Tabelle");
 }
 
 void CTwilightDlg::OnLButtonDown(POINT point)

@@ -460,8 +460,8 @@ TEST_F(Saving, CancelWritesNothingAndAFolderThatIsNotThereIsAnError)
     prompts.saveAnswers.push_back(SavedFile{path, 0});
     Click(IDC_SAVE_TABLE);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, SaveFailureMessage(SaveResult::NotOpened, path, "die Tabelle"));
-    EXPECT_EQ(prompts.messages[0].text.rfind("Konnte \"", 0), 0u);
+    EXPECT_EQ(prompts.messages[0].text.rfind("Konnte \"" + path + "\" nicht zum schreiben öffnen.", 0), 0u)
+        << prompts.messages[0].text;
     EXPECT_EQ(prompts.messages[0].caption, "Fehler...");
     EXPECT_EQ(prompts.messages[0].kind, MessageKind::Error);
 }
