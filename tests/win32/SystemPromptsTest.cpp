@@ -4,6 +4,7 @@
 // Escape close although the main dialog ignores both keys. Each box is
 // answered from inside its own message loop, as a user would.
 
+#include "TestFiles.h"
 #include "Win32TestSupport.h"
 
 #include <functional>
@@ -21,8 +22,15 @@ public:
         : m_caption(caption)
         , m_answer(std::move(answer))
     {
-        s_current = this;
-        m_timer = SetTimer(nullptr, 0, 20, Tick);
+        Start();
+    }
+    // A box of any caption owned by `owner` (the system's own dialogs name
+    // themselves in the system's language).
+    BoxWatcher(HWND owner, std::function<void(HWND)> answer)
+        : m_owner(owner)
+        , m_answer(std::move(answer))
+    {
+        Start();
     }
     ~BoxWatcher()
     {
@@ -34,11 +42,20 @@ public:
     bool timedOut = false;
 
 private:
+    void Start()
+    {
+        s_current = this;
+        m_timer = SetTimer(nullptr, 0, 20, Tick);
+    }
+
     static BOOL CALLBACK Find(HWND window, LPARAM found)
     {
         wchar_t caption[128] = {};
         GetWindowTextW(window, caption, int(std::size(caption)));
-        if (IsWindowVisible(window) && wcscmp(caption, s_current->m_caption) == 0) {
+        const BoxWatcher& watcher = *s_current;
+        const bool wanted = watcher.m_caption ? wcscmp(caption, watcher.m_caption) == 0
+                                              : GetWindow(window, GW_OWNER) == watcher.m_owner;
+        if (IsWindowVisible(window) && wanted) {
             *reinterpret_cast<HWND*>(found) = window;
             return FALSE;
         }
@@ -64,7 +81,8 @@ private:
     }
 
     static inline BoxWatcher* s_current = nullptr;
-    const wchar_t* m_caption;
+    const wchar_t* m_caption = nullptr;
+    HWND m_owner = nullptr;
     std::function<void(HWND)> m_answer;
     UINT_PTR m_timer = 0;
     int m_ticks = 0;
@@ -117,4 +135,46 @@ TEST_F(SystemBoxes, EnterAndEscapeCloseTheAboutBox)
     }
     // The main dialog is there and usable again.
     EXPECT_TRUE(IsWindowEnabled(dlg->Handle()));
+}
+
+TEST_F(SystemBoxes, SaveDialogGivesTheTypedNameWithUmlautsAndTheChosenType)
+{
+    SystemPrompts system;
+    ScratchFolder folder("crepulo-win32-dialog");
+    const std::wstring typed = (folder.path / L"Tabelle \u00d6sterreich \u00c4.json").wstring();
+    BoxWatcher watcher(dlg->Handle(), [&](HWND box) {
+        // The file name field: the explorer-style dialog's combo box, or the
+        // plain edit field of older ones.
+        if (!SetDlgItemTextW(box, 0x47C /* cmb13 */, typed.c_str()))
+            SetDlgItemTextW(box, 0x480 /* edt1 */, typed.c_str());
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    SaveFileRequest request;
+    request.title = "Exportieren";
+    request.suggestedName = "Vorschlag.csv";
+    request.types = {{"CSV (*.csv)", "*.csv", ".csv"}, {"JSON (*.json)", "*.json", ".json"}};
+    const std::optional<SavedFile> file = system.AskSaveFile(dlg->Handle(), request);
+    EXPECT_FALSE(watcher.timedOut);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path, Utf8(typed));
+    EXPECT_EQ(file->type, 0);
+}
+
+TEST_F(SystemBoxes, ColourDialogStartsOnTheColourAndGivesTheChosenOne)
+{
+    SystemPrompts system;
+    int startRed = -1;
+    BoxWatcher watcher(dlg->Handle(), [&](HWND box) {
+        // The red, green and blue fields of the colour dialog.
+        startRed = int(GetDlgItemInt(box, 706, nullptr, FALSE));
+        SetDlgItemInt(box, 706, 12, FALSE);
+        SetDlgItemInt(box, 707, 34, FALSE);
+        SetDlgItemInt(box, 708, 56, FALSE);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const std::optional<COLORREF> chosen = system.AskColour(dlg->Handle(), RGB(200, 0, 255));
+    EXPECT_FALSE(watcher.timedOut);
+    EXPECT_EQ(startRed, 200);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, RGB(12, 34, 56));
 }
