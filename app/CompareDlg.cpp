@@ -132,8 +132,9 @@ void CCompareDlg::SetComparison(const Comparison& comparison, const QString& pla
     items.reserve(qsizetype(comparison.rows.size()));
     for (const ComparisonRow& r : comparison.rows) {
         auto* item = new QTreeWidgetItem(QStringList{
-            QString::fromStdString(r.date), QString::fromStdString(r.morning), TrueTimeCell(r.trueMorningSeconds),
-            DifferenceCell(r.morningDifferenceTenths), QString::fromStdString(r.evening), TrueTimeCell(r.trueEveningSeconds),
+            QString::fromStdString(FormatDate(r.date)), QString::fromStdString(FormatTime(r.morning)),
+            TrueTimeCell(r.trueMorningSeconds), DifferenceCell(r.morningDifferenceTenths),
+            QString::fromStdString(FormatTime(r.evening)), TrueTimeCell(r.trueEveningSeconds),
             DifferenceCell(r.eveningDifferenceTenths)});
         for (int c = 0; c < int(std::size(kColumns)); ++c) {
             item->setTextAlignment(c, Qt::AlignCenter);

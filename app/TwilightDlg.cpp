@@ -44,12 +44,6 @@
 
 namespace {
 
-// A row of the table as its three texts.
-ScheduleRow RowOf(const QTreeWidgetItem* item)
-{
-    return {item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()};
-}
-
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
@@ -496,6 +490,7 @@ void CTwilightDlg::OnInitDialog()
     FillCountryList();
 
     m_listTable->clear();
+    m_rows.clear();
     m_listTable->setColumnCount(3);
     m_listTable->setHeaderLabels({QStringLiteral("Datum (Jahr-Monat-Tag)"), QStringLiteral("Mor Dä"),
                                   QStringLiteral("Abd Dä")});
@@ -613,11 +608,14 @@ ScheduleInput CTwilightDlg::ReadInputs() const
 void CTwilightDlg::FillTable()
 {
     const ScheduleInput input = ReadInputs();
-    const std::vector<ScheduleRow> rows = BuildRows(input, theTwilightCalc);
+    m_rows = BuildRows(input, theTwilightCalc);
     QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const ScheduleRow& row : rows)
-        items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(row.date), QString::fromStdString(row.morning), QString::fromStdString(row.evening)}));
+    items.reserve(qsizetype(m_rows.size()));
+    for (const ScheduleRow& row : m_rows) {
+        const RowTexts texts = TextsOf(row);
+        items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(texts.date), QString::fromStdString(texts.morning),
+                                                     QString::fromStdString(texts.evening)}));
+    }
     m_listTable->clear();
     m_listTable->addTopLevelItems(items);
 
@@ -639,15 +637,9 @@ void CTwilightDlg::OnRefresh()
         UpdateComparison();
 }
 
-std::vector<ScheduleRow> CTwilightDlg::TableRows() const
+const std::vector<ScheduleRow>& CTwilightDlg::TableRows() const
 {
-    std::vector<ScheduleRow> rows;
-    const int count = m_listTable->topLevelItemCount();
-    rows.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        rows.push_back(RowOf(m_listTable->topLevelItem(i)));
-    }
-    return rows;
+    return m_rows;
 }
 
 void CTwilightDlg::OnSaveTable()
@@ -667,8 +659,10 @@ std::vector<ScheduleRow> CTwilightDlg::SelectedRows() const
     std::sort(positions.begin(), positions.end());
     std::vector<ScheduleRow> rows;
     rows.reserve(positions.size());
-    for (const int position : positions)
-        rows.push_back(RowOf(m_listTable->topLevelItem(position)));
+    for (const int position : positions) {
+        if (position >= 0 && std::size_t(position) < m_rows.size())
+            rows.push_back(m_rows[std::size_t(position)]);
+    }
     return rows;
 }
 

@@ -68,8 +68,8 @@ public:
     void OnRefresh();
     // The inputs of a refresh, read from the controls as they are now.
     ScheduleInput ReadInputs() const;
-    // The rows of the table widget as shown, in table order.
-    std::vector<ScheduleRow> TableRows() const;
+    // The rows the table shows, in table order.
+    const std::vector<ScheduleRow>& TableRows() const;
     void OnSaveTable();
 
     // The table's context menu (right click, the menu key, Shift+F10) and its
@@ -242,6 +242,9 @@ private:
     // Created when first asked for; kept up to date while it is shown.
     QPointer<CCompareDlg> m_compareDlg;
     TableInputs m_tableInputs;
+    // The computed rows of the table, in the widget's row order: the widget
+    // shows their texts, every output takes them from here.
+    std::vector<ScheduleRow> m_rows;
     // Set when a field's message has answered a focus change made by a click:
     // that click then does nothing more. Cleared once the click is over.
     bool m_bClickCancelled = false;

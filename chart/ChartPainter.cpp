@@ -292,7 +292,7 @@ std::vector<ChartRowCells> ChartRowsOf(const std::vector<ScheduleRow>& rows)
     std::vector<ChartRowCells> cells;
     cells.reserve(rows.size());
     for (const ScheduleRow& row : rows)
-        cells.push_back(ChartRowCells{row.morning, row.evening});
+        cells.push_back(ChartRowCells{FormatTime(row.morning), FormatTime(row.evening)});
     return cells;
 }
 

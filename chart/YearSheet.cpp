@@ -331,12 +331,11 @@ void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     std::array<std::array<const ScheduleRow*, 31>, 12> cells{};
     std::vector<QString> times{QStringLiteral("00:00")};
     for (const ScheduleRow& row : rows) {
-        const std::optional<TableDate> d = ReadTableDate(row.date);
-        if (!d)
+        if (!IsCalendarDate(row.date))
             continue;
-        cells[std::size_t(d->month - 1)][std::size_t(d->day - 1)] = &row;
-        times.push_back(QString::fromStdString(row.morning));
-        times.push_back(QString::fromStdString(row.evening));
+        cells[std::size_t(row.date.month - 1)][std::size_t(row.date.day - 1)] = &row;
+        times.push_back(QString::fromStdString(FormatTime(row.morning)));
+        times.push_back(QString::fromStdString(FormatTime(row.evening)));
     }
 
     const double blockWidth = area.width() / 12;
@@ -385,9 +384,9 @@ void YearGrid(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
                 continue;
             b.Text(SheetText{QRectF(x, rowTop, dayWidth - pad, rowHeight), QString::number(d + 1), font,
                              Qt::AlignRight | Qt::AlignVCenter, kGrey});
-            b.Text(SheetText{QRectF(x + dayWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(row->morning), font,
+            b.Text(SheetText{QRectF(x + dayWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(FormatTime(row->morning)), font,
                              Qt::AlignHCenter | Qt::AlignVCenter});
-            b.Text(SheetText{QRectF(x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(row->evening), font,
+            b.Text(SheetText{QRectF(x + dayWidth + timeWidth, rowTop, timeWidth, rowHeight), QString::fromStdString(FormatTime(row->evening)), font,
                              Qt::AlignHCenter | Qt::AlignVCenter});
         }
         if (m > 0)
@@ -404,8 +403,9 @@ double RowTableWidth(const std::vector<ScheduleRow>& rows, double points)
     double timeWidth = std::max(Advance(headFont, QStringLiteral("Morgendämmerung")),
                                 Advance(headFont, QStringLiteral("Abenddämmerung")));
     for (const ScheduleRow& row : rows) {
-        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(row.date)));
-        timeWidth = std::max({timeWidth, Advance(font, QString::fromStdString(row.morning)), Advance(font, QString::fromStdString(row.evening))});
+        const RowTexts texts = TextsOf(row);
+        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(texts.date)));
+        timeWidth = std::max({timeWidth, Advance(font, QString::fromStdString(texts.morning)), Advance(font, QString::fromStdString(texts.evening))});
     }
     return dateWidth + 2 * timeWidth + Pt(6 * 5);
 }
@@ -416,7 +416,7 @@ void RowTable(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     const QFont headFont = SheetFont(points, true);
     double dateWidth = Advance(headFont, QStringLiteral("Datum"));
     for (const ScheduleRow& row : rows)
-        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(row.date)));
+        dateWidth = std::max(dateWidth, Advance(font, QString::fromStdString(FormatDate(row.date))));
     dateWidth += Pt(10);
     const double timeWidth = (area.width() - dateWidth) / 2;
     const double rowHeight = std::min(Pt(points * 1.5), area.height() / double(rows.size() + 1));
@@ -433,11 +433,12 @@ void RowTable(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
         const double top = y + double(i) * rowHeight;
         if (i % 2 == 1)
             b.Box(QRectF(area.left(), top, area.width(), rowHeight), kShade);
-        b.Text(SheetText{QRectF(area.left(), top, dateWidth, rowHeight), QString::fromStdString(rows[i].date), font, centre});
-        b.Text(SheetText{QRectF(area.left() + dateWidth, top, timeWidth, rowHeight), QString::fromStdString(rows[i].morning), font,
+        const RowTexts texts = TextsOf(rows[i]);
+        b.Text(SheetText{QRectF(area.left(), top, dateWidth, rowHeight), QString::fromStdString(texts.date), font, centre});
+        b.Text(SheetText{QRectF(area.left() + dateWidth, top, timeWidth, rowHeight), QString::fromStdString(texts.morning), font,
                          centre});
         b.Text(SheetText{QRectF(area.left() + dateWidth + timeWidth, top, timeWidth, rowHeight),
-                         QString::fromStdString(rows[i].evening), font, centre});
+                         QString::fromStdString(texts.evening), font, centre});
     }
 }
 
@@ -445,9 +446,11 @@ void RowTable(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
 double DayPanelWidth(const std::vector<ScheduleRow>& rows)
 {
     double width = Advance(SheetFont(11, true), QStringLiteral("Morgendämmerung"));
-    for (const ScheduleRow& row : rows)
-        width = std::max({width, Advance(SheetFont(22, true), QString::fromStdString(row.morning)),
-                          Advance(SheetFont(22, true), QString::fromStdString(row.evening)), Advance(SheetFont(11), QString::fromStdString(row.date))});
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        width = std::max({width, Advance(SheetFont(22, true), QString::fromStdString(texts.morning)),
+                          Advance(SheetFont(22, true), QString::fromStdString(texts.evening)), Advance(SheetFont(11), QString::fromStdString(texts.date))});
+    }
     return width + Pt(24);
 }
 
@@ -456,9 +459,10 @@ void DayPanel(PageBuilder& b, const QRectF& area, const std::vector<ScheduleRow>
     double y = area.top();
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     for (const ScheduleRow& row : rows) {
-        const std::pair<QString, QString> entries[] = {{QStringLiteral("Datum"), QString::fromStdString(row.date)},
-                                                       {QStringLiteral("Morgendämmerung"), QString::fromStdString(row.morning)},
-                                                       {QStringLiteral("Abenddämmerung"), QString::fromStdString(row.evening)}};
+        const RowTexts texts = TextsOf(row);
+        const std::pair<QString, QString> entries[] = {{QStringLiteral("Datum"), QString::fromStdString(texts.date)},
+                                                       {QStringLiteral("Morgendämmerung"), QString::fromStdString(texts.morning)},
+                                                       {QStringLiteral("Abenddämmerung"), QString::fromStdString(texts.evening)}};
         for (const auto& [label, value] : entries) {
             b.Text(FittedText(QRectF(area.left(), y, area.width(), Pt(16)), label, 11, false, left, kGrey));
             y += Pt(16);

@@ -7,12 +7,14 @@ std::string ExportTableBytes(const std::vector<ScheduleRow>& rows)
     std::string out = ToWindows1252(kExportHeading);
     out += "\r\n";
     out.reserve(out.size() + rows.size() * 26);
+    // The row texts are plain ASCII, the same bytes in Windows-1252.
     for (const ScheduleRow& row : rows) {
-        out += ToWindows1252(row.date);
+        const RowTexts texts = TextsOf(row);
+        out += texts.date;
         out += "\t\t";
-        out += ToWindows1252(row.morning);
+        out += texts.morning;
         out += "\t\t";
-        out += ToWindows1252(row.evening);
+        out += texts.evening;
         out += "\r\n";
     }
     return out;

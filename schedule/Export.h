@@ -11,7 +11,7 @@
 // The heading line without its line end, in UTF-8.
 inline constexpr std::string_view kExportHeading = "Datum (Jahr-Monat-Tag)\tMorgendämmerung\tAbenddämmerung";
 
-// The whole file, byte for byte, for rows given as UTF-8 texts.
+// The whole file, byte for byte, with the rows' texts (TextsOf).
 std::string ExportTableBytes(const std::vector<ScheduleRow>& rows);
 
 // "Crepulo - Land-<country> - PLZ-<place>.txt" when the first place of the

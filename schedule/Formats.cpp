@@ -284,29 +284,15 @@ const std::vector<TableFormatInfo>& TableFormats()
     return formats;
 }
 
-namespace {
-
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-} // namespace
-
 std::string CsvBytes(const std::vector<ScheduleRow>& rows)
 {
+    // A row's texts hold no comma, quote or line break: no field needs quotes.
     std::string out = "date,morning,evening\r\n";
     out.reserve(out.size() + rows.size() * 24);
-    for (const ScheduleRow& row : rows)
-        out += CsvField(row.date) + "," + CsvField(row.morning) + "," + CsvField(row.evening) + "\r\n";
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        out += texts.date + "," + texts.morning + "," + texts.evening + "\r\n";
+    }
     return out;
 }
 
@@ -342,24 +328,22 @@ std::string JsonBytes(const TableDescription& description, const std::vector<Sch
     out += "\n  },\n";
     out += "  \"rows\": [";
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowTexts texts = TextsOf(rows[i]);
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"date\": " + JsonString(rows[i].date) + ", \"morning\": " + JsonString(rows[i].morning)
-               + ", \"evening\": " + JsonString(rows[i].evening) + "}";
+        out += "    {\"date\": " + JsonString(texts.date) + ", \"morning\": " + JsonString(texts.morning)
+               + ", \"evening\": " + JsonString(texts.evening) + "}";
     }
     out += rows.empty() ? "]\n" : "\n  ]\n";
     out += "}\n";
     return out;
 }
 
-std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, std::string_view dateText,
-                                        std::string_view timeText)
+std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time)
 {
     using namespace std::chrono;
-    const std::optional<TableDate> date = ReadTableDate(dateText);
-    const std::optional<ClockTime> time = ReadTableTime(timeText);
-    if (!date || !time)
+    if (!IsCalendarDate(date) || !IsClockTime(time))
         return std::nullopt;
-    const sys_time<minutes> utc = ToUtc(input.timeZone, SummerHourApplies(input, *date), *date, *time);
+    const sys_time<minutes> utc = ToUtc(input.timeZone, SummerHourApplies(input, date), date, time);
     const sys_days utcDay = floor<days>(utc);
     const year_month_day ymd{utcDay};
     const int minuteOfDay = int((utc - utcDay).count());
@@ -388,32 +372,31 @@ std::optional<std::string> IcsBytes(const TableDescription& description, const s
     {
         const char* uidWord;
         const char* summary;
-        std::string ScheduleRow::*time;
+        ClockTime ScheduleRow::*time;
     };
     const Kind kinds[] = {
         {"morgen", "Morgendämmerung", &ScheduleRow::morning},
         {"abend", "Abenddämmerung", &ScheduleRow::evening},
     };
     for (const ScheduleRow& row : rows) {
-        const std::optional<TableDate> date = ReadTableDate(row.date);
-        if (!date)
+        if (!IsCalendarDate(row.date))
             return std::nullopt;
-        const std::string dateWord = row.date.substr(0, 4) + row.date.substr(5, 2) + row.date.substr(8, 2);
-        const bool summer = SummerHourApplies(in, *date);
+        const std::string dateText = FormatDate(row.date);
+        const std::string dateWord = dateText.substr(0, 4) + dateText.substr(5, 2) + dateText.substr(8, 2);
+        const bool summer = SummerHourApplies(in, row.date);
         const std::string zone = ZoneName(in.timeZone + (summer ? 1 : 0)) + (summer ? " (Sommerzeit)" : "");
         for (const Kind& kind : kinds) {
-            const std::string& text = row.*kind.time;
-            const std::optional<ClockTime> time = ReadTableTime(text);
-            if (!time)
+            const ClockTime time = row.*kind.time;
+            if (!IsClockTime(time))
                 return std::nullopt;
             AppendIcsLine(out, "BEGIN:VEVENT");
             AppendIcsLine(out, "UID:" + dateWord + "-" + kind.uidWord + "-" + uidPlace + "@crepulo");
             AppendIcsLine(out, "DTSTAMP:" + dtstamp);
-            AppendIcsLine(out, "DTSTART:" + IcsStamp(ToUtc(in.timeZone, summer, *date, *time)));
+            AppendIcsLine(out, "DTSTART:" + IcsStamp(ToUtc(in.timeZone, summer, row.date, time)));
             AppendIcsLine(out, std::string("SUMMARY:") + kind.summary);
             AppendIcsLine(out, "LOCATION:" + place);
-            AppendIcsLine(out, "DESCRIPTION:" + IcsText(std::string(kind.summary) + " " + text + " Uhr am "
-                                                        + row.date + ", Zeitzone " + zone + ", " + label));
+            AppendIcsLine(out, "DESCRIPTION:" + IcsText(std::string(kind.summary) + " " + FormatTime(time) + " Uhr am "
+                                                        + dateText + ", Zeitzone " + zone + ", " + label));
             AppendIcsLine(out, "TRANSP:TRANSPARENT");
             AppendIcsLine(out, "END:VEVENT");
         }
@@ -442,7 +425,9 @@ std::string ClipboardText(const std::vector<ScheduleRow>& rows)
 {
     std::string out;
     out.reserve(rows.size() * 25);
-    for (const ScheduleRow& row : rows)
-        out += row.date + "\t\t" + row.morning + "\t\t" + row.evening + "\n";
+    for (const ScheduleRow& row : rows) {
+        const RowTexts texts = TextsOf(row);
+        out += texts.date + "\t\t" + texts.morning + "\t\t" + texts.evening + "\n";
+    }
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The table in the formats other programs read: CSV for spreadsheets, JSON for
 // scripts, iCalendar for calendars, and tab-separated lines for the clipboard.
-// Every format carries the table's own texts, so each shows exactly the times
-// of the table and of the exported text file.
+// Every format carries the rows' texts (TextsOf), so each shows exactly the
+// times of the table and of the exported text file.
 
 #include "schedule/Schedule.h"
 
@@ -81,7 +81,7 @@ const std::vector<TableFormatInfo>& TableFormats();
 
 // CSV after RFC 4180: UTF-8, commas, CR LF after every line, the heading
 // "date,morning,evening" and one line per row with the row's three texts
-// (quoted only if a text holds a comma, a quote or a line break).
+// (which never need quotes).
 std::string CsvBytes(const std::vector<ScheduleRow>& rows);
 
 // A JSON string literal: quoted, with '"', '\\' and control characters
@@ -102,25 +102,25 @@ struct UtcMinute
     int minute = 0;
 };
 
-// The UTC moment of a table time: the clock time on `dateText` ("2009-06-21")
-// minus the time zone and, with the summer-time switch on and on a date the
-// calculator counts as summer time (hour 0 of the day), minus one hour more.
-// It can fall on the day before or after. nullopt when the texts do not read
-// as "YYYY-MM-DD" and "HH:MM" (hour 0..23, minute 0..59).
-std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, std::string_view dateText,
-                                        std::string_view timeText);
+// The UTC moment of a table time: the clock time on `date` minus the time zone
+// and, with the summer-time switch on and on a date the calculator counts as
+// summer time (hour 0 of the day), minus one hour more. It can fall on the day
+// before or after. nullopt for a date that is no calendar date or a time
+// outside 00:00..23:59 (a limit typed beyond the day).
+std::optional<UtcMinute> TableTimeToUtc(const ScheduleInput& input, const TableDate& date, ClockTime time);
 
 // An iCalendar file (RFC 5545): two events a day, "Morgendämmerung" and
 // "Abenddämmerung", each at its table time in UTC (TableTimeToUtc). The UID
 // names the date, the kind and the computed position and time zone
 // ("20090621-morgen-6E-51N-UTC+1@crepulo"), so a calendar replaces the events
 // of an earlier import for the same place. `stamp` is the creation time
-// (DTSTAMP). nullopt when a row does not read as a date and two times.
+// (DTSTAMP). nullopt when a row's date is no calendar date or a time lies
+// outside 00:00..23:59.
 std::optional<std::string> IcsBytes(const TableDescription& description, const std::vector<ScheduleRow>& rows,
                                     std::chrono::sys_seconds stamp);
 
 // The bytes of `format` for the rows; the text file for TableFormat::Text.
-// nullopt only for an iCalendar file whose rows do not read (see IcsBytes).
+// nullopt only for an iCalendar file whose rows have no moment (see IcsBytes).
 std::optional<std::string> TableFormatBytes(TableFormat format, const TableDescription& description,
                                             const std::vector<ScheduleRow>& rows, std::chrono::sys_seconds stamp);
 

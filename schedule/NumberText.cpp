@@ -162,41 +162,15 @@ std::optional<ClockTime> StrictClockTime(std::string_view text)
     return ClockTime{ReadInteger(hour)->value, ReadInteger(minute)->value};
 }
 
-namespace {
-
-// The `count` digits at text[from...], or nullopt when one is not a digit.
-std::optional<int> FixedDigits(std::string_view text, std::size_t from, std::size_t count)
+bool IsCalendarDate(const TableDate& date)
 {
-    const std::string_view digits = text.substr(from, count);
-    if (digits.size() != count || !std::all_of(digits.begin(), digits.end(), IsDigit))
-        return std::nullopt;
-    return ReadInteger(digits)->value;
+    return date.year >= 1 && date.month >= 1 && date.month <= 12 && date.day >= 1
+           && date.day <= CTwilightCalc::DaysInMonth(std::uint8_t(date.month), std::uint32_t(date.year));
 }
 
-} // namespace
-
-std::optional<TableDate> ReadTableDate(std::string_view text)
+bool IsClockTime(ClockTime t)
 {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    const std::optional<int> year = FixedDigits(text, 0, 4);
-    const std::optional<int> month = FixedDigits(text, 5, 2);
-    const std::optional<int> day = FixedDigits(text, 8, 2);
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1
-        || *day > CTwilightCalc::DaysInMonth(std::uint8_t(*month), std::uint32_t(*year)))
-        return std::nullopt;
-    return TableDate{*year, *month, *day};
-}
-
-std::optional<ClockTime> ReadTableTime(std::string_view text)
-{
-    if (text.size() != 5 || text[2] != ':')
-        return std::nullopt;
-    const std::optional<int> hour = FixedDigits(text, 0, 2);
-    const std::optional<int> minute = FixedDigits(text, 3, 2);
-    if (!hour || !minute || *hour > 23 || *minute > 59)
-        return std::nullopt;
-    return ClockTime{*hour, *minute};
+    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59;
 }
 
 std::string FormatDate(int year, int month, int day)
@@ -208,6 +182,11 @@ std::string FormatDate(int year, int month, int day)
     *end++ = '-';
     end = WritePadded(end, day, 2);
     return std::string(text, end);
+}
+
+std::string FormatDate(const TableDate& date)
+{
+    return FormatDate(date.year, date.month, date.day);
 }
 
 std::string FormatTime(ClockTime t)

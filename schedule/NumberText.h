@@ -1,8 +1,8 @@
 #pragma once
 // The program's number and clock texts, read and written in one place: the
-// lenient readings of what a user typed into a field or a table cell holds (as
-// C's atoi, "%f" and "%d:%d" read them), the strict readings of the command
-// line, and the fixed formats of the table and the fields. Every reading and
+// lenient readings of what a user typed into a field holds (as C's atoi, "%f"
+// and "%d:%d" read them), the strict readings of the command line, and the
+// fixed formats of the table and the fields. Every reading and
 // writing uses the point as decimal separator, whatever the process locale.
 
 #include <cstddef>
@@ -94,17 +94,22 @@ struct TableDate
     int day = 0;
 };
 
-// The table's date text "YYYY-MM-DD" of a real calendar date (year 1 or later,
-// the day within its month); nullopt for anything else.
-std::optional<TableDate> ReadTableDate(std::string_view text);
+inline bool operator==(const TableDate& a, const TableDate& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
 
-// The table's time text "HH:MM" within 00:00..23:59; nullopt for anything else.
-std::optional<ClockTime> ReadTableTime(std::string_view text);
+// Whether `date` is a real calendar date: year 1 or later, the day within its month.
+bool IsCalendarDate(const TableDate& date);
+
+// Whether `t` is a time of the clock, 00:00..23:59.
+bool IsClockTime(ClockTime t);
 
 // ---- Writing ------------------------------------------------------------------
 
 // "2009-06-21": each part zero-padded to 4, 2 and 2 digits (printf "%4.4d-%2.2d-%2.2d").
 std::string FormatDate(int year, int month, int day);
+std::string FormatDate(const TableDate& date);
 
 // "04:34" (printf "%2.2d:%2.2d").
 std::string FormatTime(ClockTime t);

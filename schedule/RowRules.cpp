@@ -1,5 +1,22 @@
 #include "schedule/RowRules.h"
 
+namespace {
+
+constexpr int kMinutesPerHour = 60;
+constexpr int kLastMinuteOfDay = 23 * kMinutesPerHour + 59;
+
+TwilightPath ShiftedPath(ClockTime computed, int offsetMinutes)
+{
+    TwilightPath path;
+    path.computed = computed;
+    path.shifted = ShiftAndClamp(computed, offsetMinutes);
+    const int unclamped = computed.hour * kMinutesPerHour + computed.minute + offsetMinutes;
+    path.clamped = unclamped < 0 || unclamped > kLastMinuteOfDay;
+    return path;
+}
+
+} // namespace
+
 ClockTime ShiftAndClamp(ClockTime t, int offsetMinutes)
 {
     // Truncating division: r carries the sign of the offset.
@@ -37,4 +54,20 @@ ClockTime ApplyNotAfter(ClockTime t, ClockTime limit)
     if (t.hour == limit.hour && t.minute > limit.minute)
         t.minute = limit.minute;
     return t;
+}
+
+TwilightPath MorningPath(ClockTime computed, int offsetMinutes, ClockTime notBefore)
+{
+    TwilightPath path = ShiftedPath(computed, offsetMinutes);
+    path.cell = ApplyNotBefore(path.shifted, notBefore);
+    path.limited = !(path.cell == path.shifted);
+    return path;
+}
+
+TwilightPath EveningPath(ClockTime computed, int offsetMinutes, ClockTime notAfter)
+{
+    TwilightPath path = ShiftedPath(computed, offsetMinutes);
+    path.cell = ApplyNotAfter(path.shifted, notAfter);
+    path.limited = !(path.cell == path.shifted);
+    return path;
 }

@@ -1,15 +1,8 @@
 #include "schedule/Schedule.h"
 
-ClockTime MorningCell(const TwilightResult& r, const ScheduleInput& input)
+RowTexts TextsOf(const ScheduleRow& row)
 {
-    const ClockTime shifted = ShiftAndClamp({r.morningHour, r.morningMinute}, input.morningOffsetMinutes);
-    return ApplyNotBefore(shifted, input.notBefore);
-}
-
-ClockTime EveningCell(const TwilightResult& r, const ScheduleInput& input)
-{
-    const ClockTime shifted = ShiftAndClamp({r.eveningHour, r.eveningMinute}, input.eveningOffsetMinutes);
-    return ApplyNotAfter(shifted, input.notAfter);
+    return RowTexts{FormatDate(row.date), FormatTime(row.morning), FormatTime(row.evening)};
 }
 
 std::vector<TableDate> DaysOfPeriod(const ScheduleInput& input)
@@ -65,19 +58,42 @@ bool SummerHourOnDate(const TableDate& date)
     return CTwilightCalc::IsSummerTime(record);
 }
 
+DayDetail ComputeDay(const TableDate& d, const ScheduleInput& input, CTwilightCalc& calc)
+{
+    CalcDate date = CalcDateOf(d);
+    calc.ComputeTwilight(date);
+    const TwilightResult& r = calc.m_result;
+    DayDetail day;
+    day.date = d;
+    day.kind = calc.DayKind();
+    day.summerHour = calc.m_bSummerTime != 0 && CTwilightCalc::IsSummerTime(date);
+    day.morning = MorningPath({r.morningHour, r.morningMinute}, input.morningOffsetMinutes, input.notBefore);
+    day.evening = EveningPath({r.eveningHour, r.eveningMinute}, input.eveningOffsetMinutes, input.notAfter);
+    return day;
+}
+
+ScheduleRow RowOf(const DayDetail& day)
+{
+    ScheduleRow row;
+    row.date = day.date;
+    row.morning = day.morning.cell;
+    row.evening = day.evening.cell;
+    row.kind = day.kind;
+    row.summerHour = day.summerHour;
+    row.morningClamped = day.morning.clamped;
+    row.eveningClamped = day.evening.clamped;
+    row.morningLimited = day.morning.limited;
+    row.eveningLimited = day.evening.limited;
+    return row;
+}
+
 std::vector<ScheduleRow> BuildRows(const ScheduleInput& input, CTwilightCalc& calc)
 {
     StoreTableInputs(input, calc);
     const std::vector<TableDate> dates = DaysOfPeriod(input);
     std::vector<ScheduleRow> rows;
     rows.reserve(dates.size());
-    for (const TableDate& d : dates) {
-        CalcDate date = CalcDateOf(d);
-        calc.ComputeTwilight(date);
-        ScheduleRow& row = rows.emplace_back();
-        row.date = FormatDate(d.year, d.month, d.day);
-        row.morning = FormatTime(MorningCell(calc.m_result, input));
-        row.evening = FormatTime(EveningCell(calc.m_result, input));
-    }
+    for (const TableDate& d : dates)
+        rows.push_back(RowOf(ComputeDay(d, input, calc)));
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The day rows of a year, a month or a day: one computation per day, each time
-// shifted, clamped and limited, and turned into the three table texts.
+// shifted, clamped and limited. A row holds its date and times as values; the
+// texts the table shows are made from them in one place (TextsOf).
 
 #include "core/StartUpValues.h"
 #include "core/TwilightCalc.h"
@@ -35,11 +36,39 @@ struct ScheduleInput
     ClockTime notAfter{startup::kNotAfterHour, startup::kNotAfterMinute};
 };
 
+// One day of a table: its date, its two times as the table shows them, and
+// what else a look at the table needs to know of that day.
 struct ScheduleRow
 {
-    std::string date;     // "2009-06-21"
-    std::string morning;  // "04:34"
-    std::string evening;  // "22:40"
+    TableDate date;
+    ClockTime morning;  // shifted, held inside the day, raised to "Nicht vor"
+    ClockTime evening;  // shifted, held inside the day, lowered to "Nicht nach"
+    TwilightDayKind kind = TwilightDayKind::Normal;  // no darkness or no twilight that day
+    bool summerHour = false;      // both times carry the summer hour
+    bool morningClamped = false;  // the offset pushed the time before 00:00 (held there)
+    bool eveningClamped = false;  // the offset pushed the time past 23:59 (held there)
+    bool morningLimited = false;  // "Nicht vor" changed the morning
+    bool eveningLimited = false;  // "Nicht nach" changed the evening
+};
+
+// The three texts of a row as the table, the text file, the clipboard and the
+// other formats show them: "2009-06-21", "04:34", "22:40".
+struct RowTexts
+{
+    std::string date;
+    std::string morning;
+    std::string evening;
+};
+RowTexts TextsOf(const ScheduleRow& row);
+
+// One computed day with what became of its times on the way into the table.
+struct DayDetail
+{
+    TableDate date;
+    TwilightDayKind kind = TwilightDayKind::Normal;
+    bool summerHour = false;  // the summer hour was added to both times
+    TwilightPath morning;
+    TwilightPath evening;
 };
 
 // The dates of the chosen period in the table's order: the whole year, the
@@ -59,11 +88,14 @@ void StoreTableInputs(const ScheduleInput& input, CTwilightCalc& calc);
 // summer rule with the date taken at 00:00, as it takes every day of a table.
 bool SummerHourOnDate(const TableDate& date);
 
+// Computes `date` with `calc`, which holds the table's place and summer-time
+// switch (StoreTableInputs), and follows both times into the table.
+DayDetail ComputeDay(const TableDate& date, const ScheduleInput& input, CTwilightCalc& calc);
+
+// The table's row of a computed day.
+ScheduleRow RowOf(const DayDetail& day);
+
 // The rows of the chosen period in date order, computed with `calc`: stores the
 // place and the summer-time switch in it and leaves the last day's result there
 // (the dialog passes theTwilightCalc, the command line a calculator of its own).
 std::vector<ScheduleRow> BuildRows(const ScheduleInput& input, CTwilightCalc& calc);
-
-// The morning and evening cell of one computed day.
-ClockTime MorningCell(const TwilightResult& r, const ScheduleInput& input);
-ClockTime EveningCell(const TwilightResult& r, const ScheduleInput& input);

@@ -12,10 +12,9 @@ namespace {
 constexpr int kSecondsPerMinute = 60;
 constexpr double kSecondsPerHour = 3600.0;
 
-// Seconds from 00:00 of a table time "HH:MM".
-int CellSeconds(const std::string& text)
+// Seconds from 00:00 of a table time.
+int CellSeconds(ClockTime t)
 {
-    const ClockTime t = ReadTableTime(text).value_or(ClockTime{});
     return (t.hour * kSecondsPerMinute + t.minute) * kSecondsPerMinute;
 }
 
@@ -130,7 +129,7 @@ Comparison CompareWithTrueTwilight(const SkyInput& input)
         row.date = table[i].date;
         row.morning = table[i].morning;
         row.evening = table[i].evening;
-        auto compare = [](std::optional<double> hours, const std::string& cell, std::optional<int>& trueSeconds,
+        auto compare = [](std::optional<double> hours, ClockTime cell, std::optional<int>& trueSeconds,
                           std::optional<int>& tenths, SummaryBuilder& summary) {
             if (!hours)
                 return;
@@ -176,8 +175,9 @@ std::string ComparisonText(const Comparison& c)
     };
     text += line("Datum", "Morgen", "wahr", "Diff.", "Abend", "wahr", "Diff.");
     for (const ComparisonRow& r : c.rows) {
-        text += line(r.date, r.morning, TrueTimeText(r.trueMorningSeconds), DifferenceText(r.morningDifferenceTenths),
-                     r.evening, TrueTimeText(r.trueEveningSeconds), DifferenceText(r.eveningDifferenceTenths));
+        text += line(FormatDate(r.date), FormatTime(r.morning), TrueTimeText(r.trueMorningSeconds),
+                     DifferenceText(r.morningDifferenceTenths), FormatTime(r.evening),
+                     TrueTimeText(r.trueEveningSeconds), DifferenceText(r.eveningDifferenceTenths));
     }
     text += "\n" + std::string(kSummaryHeading) + "\n";
     text += SummaryLine("Morgen: ", c.morning);
@@ -191,10 +191,10 @@ std::string ComparisonJson(const Comparison& c)
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
         const ComparisonRow& r = c.rows[i];
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"date\": " + JsonString(r.date) + ", \"morning\": " + JsonString(r.morning)
+        json += "    {\"date\": " + JsonString(FormatDate(r.date)) + ", \"morning\": " + JsonString(FormatTime(r.morning))
                 + ", \"trueMorning\": " + JsonTime(r.trueMorningSeconds)
                 + ", \"morningDifference\": " + JsonTenths(r.morningDifferenceTenths)
-                + ", \"evening\": " + JsonString(r.evening) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
+                + ", \"evening\": " + JsonString(FormatTime(r.evening)) + ", \"trueEvening\": " + JsonTime(r.trueEveningSeconds)
                 + ", \"eveningDifference\": " + JsonTenths(r.eveningDifferenceTenths) + "}";
     }
     json += c.rows.empty() ? "],\n" : "\n  ],\n";
@@ -209,8 +209,8 @@ std::string ComparisonCsv(const Comparison& c)
     auto time = [](std::optional<int> s) { return s ? sky::FormatClockSeconds(*s) : std::string(); };
     auto tenths = [](std::optional<int> t) { return t ? sky::FormatTenths(*t) : std::string(); };
     for (const ComparisonRow& r : c.rows) {
-        csv += r.date + ',' + r.morning + ',' + time(r.trueMorningSeconds) + ',' + tenths(r.morningDifferenceTenths)
-               + ',' + r.evening + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + "\r\n";
+        csv += FormatDate(r.date) + ',' + FormatTime(r.morning) + ',' + time(r.trueMorningSeconds) + ','
+               + tenths(r.morningDifferenceTenths) + ',' + FormatTime(r.evening) + ',' + time(r.trueEveningSeconds) + ',' + tenths(r.eveningDifferenceTenths) + "\r\n";
     }
     return csv;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The table beside the true twilight: for each day the device's morning and
-// evening (the table's texts), the true times at the typed place in the same
+// evening (the table's times), the true times at the typed place in the same
 // clock time, and the difference; a summary per twilight; and the renderings
 // as German text, JSON and CSV.
 //
@@ -15,9 +15,9 @@
 
 struct ComparisonRow
 {
-    std::string date;     // "2009-06-21"
-    std::string morning;  // the table's text, "04:34"
-    std::string evening;  // "22:40"
+    TableDate date;
+    ClockTime morning;  // the table's time
+    ClockTime evening;
     // The true times in seconds from the date's 00:00, rounded to the second;
     // below 0 or from 86400 on: on the day before or after. None: no event.
     std::optional<int> trueMorningSeconds;

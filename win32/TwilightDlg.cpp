@@ -84,22 +84,6 @@ std::string ListText(HWND list)
     return Utf8(text);
 }
 
-std::string CellText(HWND table, int row, int column)
-{
-    wchar_t buffer[64] = {};
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = int(std::size(buffer));
-    SendMessageW(table, LVM_GETITEMTEXTW, WPARAM(row), LPARAM(&item));
-    return Utf8(buffer);
-}
-
-ScheduleRow RowAt(HWND table, int row)
-{
-    return {CellText(table, row, 0), CellText(table, row, 1), CellText(table, row, 2)};
-}
-
 // The pixels of a window at 96 dots per inch, the program's pixel sizes (the
 // table's column widths, the swatches), at the window's own resolution, so
 // that they keep their place beside the controls, which scale by their dialog
@@ -659,12 +643,13 @@ void CTwilightDlg::OnRefresh()
 void CTwilightDlg::FillTable()
 {
     const ScheduleInput input = ReadInputs();
-    const std::vector<ScheduleRow> rows = BuildRows(input, theTwilightCalc);
     const HWND table = Control(IDC_TABLE);
     SendMessageW(table, WM_SETREDRAW, FALSE, 0);
     SendMessageW(table, LVM_DELETEALLITEMS, 0, 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string* texts[] = {&rows[i].date, &rows[i].morning, &rows[i].evening};
+    m_rows = BuildRows(input, theTwilightCalc);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const RowTexts row = TextsOf(m_rows[i]);
+        const std::string* texts[] = {&row.date, &row.morning, &row.evening};
         for (int column = 0; column < 3; ++column) {
             std::wstring text = Wide(*texts[column]);
             LVITEMW item = {};
@@ -689,24 +674,15 @@ void CTwilightDlg::FillTable()
         m_tableInputs.place = PlaceChoice{country, place};
 }
 
-std::vector<ScheduleRow> CTwilightDlg::TableRows() const
-{
-    const HWND table = Control(IDC_TABLE);
-    const int count = int(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
-    std::vector<ScheduleRow> rows;
-    rows.reserve(std::size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
-        rows.push_back(RowAt(table, i));
-    return rows;
-}
-
 std::vector<ScheduleRow> CTwilightDlg::SelectedRows() const
 {
     const HWND table = Control(IDC_TABLE);
     std::vector<ScheduleRow> rows;
     for (int i = int(SendMessageW(table, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
-         i = int(SendMessageW(table, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED)))
-        rows.push_back(RowAt(table, i));
+         i = int(SendMessageW(table, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED))) {
+        if (std::size_t(i) < m_rows.size())
+            rows.push_back(m_rows[std::size_t(i)]);
+    }
     return rows;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window of crepulo.exe: dialog template 102 run by the Windows
 // dialog manager. Every input lives in its control and is read from there at
-// each refresh; the list view holds the table. The computing, the checks and
+// each refresh; the list view shows the rows the dialog keeps as computed. The computing, the checks and
 // the file bytes are the plain C++ layers'; this class shows their results and
 // turns the controls' notifications into their calls.
 
@@ -50,8 +50,9 @@ public:
     // controls is discarded (true). Boxes opened on top keep both keys.
     bool PreTranslateMessage(const MSG& message) const;
 
-    // The rows of the list view, in table order, and those selected.
-    std::vector<ScheduleRow> TableRows() const;
+    // The rows the list view shows, in table order, as computed; and those
+    // selected.
+    const std::vector<ScheduleRow>& TableRows() const { return m_rows; }
     std::vector<ScheduleRow> SelectedRows() const;
     // The inputs of a refresh, read from the controls as they are now.
     ScheduleInput ReadInputs() const;
@@ -128,6 +129,7 @@ private:
     RECT m_morningSwatch = {};
     RECT m_eveningSwatch = {};
     TableInputs m_tableInputs;
+    std::vector<ScheduleRow> m_rows;  // the rows on screen, row for row
 };
 
 // One step of a message loop for a dialog made by Create: takes the next

@@ -165,15 +165,21 @@ public:
     QRegion painted;
 };
 
-// The table shows exactly `expected`, row by row.
+// The table widget shows exactly the texts of `expected`, row by row, and the
+// dialog's outputs take those rows.
 inline void ExpectTableShows(const CTwilightDlg& dialog, const std::vector<ScheduleRow>& expected)
 {
-    const std::vector<ScheduleRow> shown = dialog.TableRows();
-    ASSERT_EQ(shown.size(), expected.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        ASSERT_EQ(shown[i].date, expected[i].date);
-        ASSERT_EQ(shown[i].morning, expected[i].morning) << shown[i].date;
-        ASSERT_EQ(shown[i].evening, expected[i].evening) << shown[i].date;
+    const QTreeWidget* table = Table(dialog);
+    ASSERT_EQ(std::size_t(table->topLevelItemCount()), expected.size());
+    ASSERT_EQ(dialog.TableRows().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QTreeWidgetItem* item = table->topLevelItem(int(i));
+        const RowTexts texts = TextsOf(expected[i]);
+        ASSERT_EQ(item->text(0).toStdString(), texts.date);
+        ASSERT_EQ(item->text(1).toStdString(), texts.morning) << texts.date;
+        ASSERT_EQ(item->text(2).toStdString(), texts.evening) << texts.date;
+        ASSERT_EQ(TextsOf(dialog.TableRows()[i]).morning, texts.morning) << texts.date;
+        ASSERT_EQ(TextsOf(dialog.TableRows()[i]).evening, texts.evening) << texts.date;
     }
 }
 

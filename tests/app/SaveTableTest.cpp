@@ -67,12 +67,15 @@ TEST_F(SaveTable, YearTablesHaveOneLinePerDay)
 
 TEST_F(SaveTable, TheFileHoldsTheRowsAsShown)
 {
-    // Rows are written as the table shows them, whatever happened since.
-    Table(*dlg)->topLevelItem(0)->setText(1, QStringLiteral("05:55"));
+    // Rows are written as the table shows them: an offset typed since the last
+    // refresh takes effect at the next one, in the table and in the file alike.
+    const QByteArray shown = Table(*dlg)->topLevelItem(0)->text(1).toLatin1();
+    Edit(*dlg, "m_editMorningOffset")->setText(QStringLiteral("-60"));
     const QString path = folder.filePath("gezeigt.txt");
     prompts.saveAnswer = path;
     Save();
-    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t05:55\t\t"));
+    EXPECT_TRUE(ReadAll(path).startsWith(kHeading + "2009-01-01\t\t" + shown + "\t\t"));
+    EXPECT_EQ(Table(*dlg)->topLevelItem(0)->text(1).toLatin1(), shown);
 }
 
 TEST_F(SaveTable, CancelWritesNothing)

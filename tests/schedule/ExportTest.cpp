@@ -10,7 +10,7 @@ const char kHeading1252[] = "Datum (Jahr-Monat-Tag)\tMorgend\xE4mmerung\tAbendd\
 
 TEST(Export, DayTableIsHeadingPlusOneRowInWindows1252)
 {
-    const std::string bytes = ExportTableBytes({{"2009-06-21", "04:34", "22:40"}});
+    const std::string bytes = ExportTableBytes({{{2009, 6, 21}, {4, 34}, {22, 40}}});
     EXPECT_EQ(bytes, std::string(kHeading1252) + "2009-06-21\t\t04:34\t\t22:40\r\n");
 }
 

@@ -58,14 +58,8 @@ TableDescription GazetteerDescription(const ScheduleInput& input)
 
 TEST(Csv, DayTableFixture)
 {
-    EXPECT_EQ(CsvBytes({{"2009-06-21", "04:34", "22:40"}}), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
+    EXPECT_EQ(CsvBytes({{{2009, 6, 21}, {4, 34}, {22, 40}}}), "date,morning,evening\r\n2009-06-21,04:34,22:40\r\n");
     EXPECT_EQ(CsvBytes({}), "date,morning,evening\r\n");
-}
-
-TEST(Csv, TextsWithSeparatorsAreQuoted)
-{
-    EXPECT_EQ(CsvBytes({{"a,b", "say \"hi\"", "x\r\ny"}}),
-              "date,morning,evening\r\n\"a,b\",\"say \"\"hi\"\"\",\"x\r\ny\"\r\n");
 }
 
 // Every row line of the CSV is the text file's line with commas for the double tabs.
@@ -87,7 +81,7 @@ TEST(Clipboard, SelectedRowsAreTheTextFileLinesWithLf)
     std::string lines = ExportTableBytes(selected);
     lines.erase(0, lines.find("\r\n") + 2);  // no heading
     EXPECT_EQ(ClipboardText(selected), Replaced(lines, "\r\n", "\n"));
-    EXPECT_EQ(ClipboardText({{"2009-06-21", "04:34", "22:40"}}), "2009-06-21\t\t04:34\t\t22:40\n");
+    EXPECT_EQ(ClipboardText({{{2009, 6, 21}, {4, 34}, {22, 40}}}), "2009-06-21\t\t04:34\t\t22:40\n");
     EXPECT_EQ(ClipboardText({}), "");
 }
 
@@ -96,8 +90,8 @@ struct UtcCase
     const char* name;
     int timeZone;
     bool summerTime;
-    const char* date;
-    const char* time;
+    TableDate date;
+    ClockTime time;
     const char* expected;  // "YYYY-MM-DD HH:MM" UTC
 };
 
@@ -106,18 +100,18 @@ void PrintTo(const UtcCase& c, std::ostream* os) { *os << c.name; }
 // Worked by hand: the changeover Sundays count as the calculator counts them
 // at hour 0 (29 March 2009 winter, 25 October 2009 summer).
 const UtcCase kUtcCases[] = {
-    {"NewYearMidnightGoesBackAYear", 1, true, "2009-01-01", "00:00", "2008-12-31 23:00"},
-    {"MidsummerWithSummerHour", 1, true, "2009-06-21", "04:34", "2009-06-21 02:34"},
-    {"MidsummerSwitchOff", 1, false, "2009-06-21", "03:34", "2009-06-21 02:34"},
-    {"MarchChangeoverSundayIsWinter", 1, true, "2009-03-29", "12:00", "2009-03-29 11:00"},
-    {"DayAfterMarchChangeoverIsSummer", 1, true, "2009-03-30", "12:00", "2009-03-30 10:00"},
-    {"OctoberChangeoverSundayIsSummer", 1, true, "2009-10-25", "12:00", "2009-10-25 10:00"},
-    {"DayAfterOctoberChangeoverIsWinter", 1, true, "2009-10-26", "12:00", "2009-10-26 11:00"},
-    {"SummerMidnightTwoHoursBack", 1, true, "2009-07-01", "01:00", "2009-06-30 23:00"},
-    {"WestZoneLateEveningNextDay", -5, true, "2009-12-31", "23:59", "2010-01-01 04:59"},
-    {"ZoneMinus12SummerEvening", -12, true, "2099-06-30", "20:00", "2099-07-01 07:00"},
-    {"ZonePlus12MorningDayBefore", 12, false, "1900-03-01", "06:15", "1900-02-28 18:15"},
-    {"ZoneZero", 0, false, "2012-02-29", "17:05", "2012-02-29 17:05"},
+    {"NewYearMidnightGoesBackAYear", 1, true, {2009, 1, 1}, {0, 0}, "2008-12-31 23:00"},
+    {"MidsummerWithSummerHour", 1, true, {2009, 6, 21}, {4, 34}, "2009-06-21 02:34"},
+    {"MidsummerSwitchOff", 1, false, {2009, 6, 21}, {3, 34}, "2009-06-21 02:34"},
+    {"MarchChangeoverSundayIsWinter", 1, true, {2009, 3, 29}, {12, 0}, "2009-03-29 11:00"},
+    {"DayAfterMarchChangeoverIsSummer", 1, true, {2009, 3, 30}, {12, 0}, "2009-03-30 10:00"},
+    {"OctoberChangeoverSundayIsSummer", 1, true, {2009, 10, 25}, {12, 0}, "2009-10-25 10:00"},
+    {"DayAfterOctoberChangeoverIsWinter", 1, true, {2009, 10, 26}, {12, 0}, "2009-10-26 11:00"},
+    {"SummerMidnightTwoHoursBack", 1, true, {2009, 7, 1}, {1, 0}, "2009-06-30 23:00"},
+    {"WestZoneLateEveningNextDay", -5, true, {2009, 12, 31}, {23, 59}, "2010-01-01 04:59"},
+    {"ZoneMinus12SummerEvening", -12, true, {2099, 6, 30}, {20, 0}, "2099-07-01 07:00"},
+    {"ZonePlus12MorningDayBefore", 12, false, {1900, 3, 1}, {6, 15}, "1900-02-28 18:15"},
+    {"ZoneZero", 0, false, {2012, 2, 29}, {17, 5}, "2012-02-29 17:05"},
 };
 
 class UtcRule : public ::testing::TestWithParam<UtcCase> {};
@@ -139,13 +133,13 @@ TEST_P(UtcRule, TableTimeToUtc)
 INSTANTIATE_TEST_SUITE_P(Formats, UtcRule, ::testing::ValuesIn(kUtcCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UtcRule, TextsThatAreNoDateOrTimeAreRefused)
+TEST(UtcRule, ValuesThatAreNoDateOrTimeAreRefused)
 {
     const ScheduleInput input;
-    for (const char* date : {"2009-6-21", "2009-02-29", "2009-13-01", "20090621xx", ""})
-        EXPECT_FALSE(TableTimeToUtc(input, date, "04:34").has_value()) << date;
-    for (const char* time : {"24:00", "4:34", "04:60", "04-34", "-1:05", ""})
-        EXPECT_FALSE(TableTimeToUtc(input, "2009-06-21", time).has_value()) << time;
+    for (const TableDate date : {TableDate{2009, 2, 29}, TableDate{2009, 13, 1}, TableDate{2009, 6, 0}, TableDate{0, 1, 1}})
+        EXPECT_FALSE(TableTimeToUtc(input, date, {4, 34}).has_value()) << FormatDate(date);
+    for (const ClockTime time : {ClockTime{24, 0}, ClockTime{4, 60}, ClockTime{-1, 5}, ClockTime{4, -1}})
+        EXPECT_FALSE(TableTimeToUtc(input, {2009, 6, 21}, time).has_value()) << FormatTime(time);
 }
 
 TEST(Ics, DayFixture)
@@ -156,7 +150,7 @@ TEST(Ics, DayFixture)
     input.month = 6;
     input.day = 21;
     const std::optional<std::string> ics
-        = IcsBytes(GazetteerDescription(input), {{"2009-06-21", "04:34", "22:40"}}, kStamp);
+        = IcsBytes(GazetteerDescription(input), {{{2009, 6, 21}, {4, 34}, {22, 40}}}, kStamp);
     ASSERT_TRUE(ics.has_value());
     EXPECT_EQ(*ics,
               "BEGIN:VCALENDAR\r\n"
@@ -196,7 +190,7 @@ TEST(Ics, UidNamesTheComputedPlaceAndZone)
     input.latitude = -34;
     input.timeZone = -3;
     const TableDescription typed = DescribeTable(input, "-8.750", "-34.200", "-3", std::nullopt);
-    const std::optional<std::string> ics = IcsBytes(typed, {{"2011-01-05", "05:10", "20:30"}}, kStamp);
+    const std::optional<std::string> ics = IcsBytes(typed, {{{2011, 1, 5}, {5, 10}, {20, 30}}}, kStamp);
     ASSERT_TRUE(ics.has_value());
     const std::vector<std::string> lines = Unfolded(*ics);
     EXPECT_EQ(LineStartingWith(lines, "UID:"), "UID:20110105-morgen-8W-34S-UTC-3@crepulo");
@@ -209,7 +203,7 @@ TEST(Ics, TextValuesAreEscapedAndFoldedWithoutSplittingCharacters)
     ScheduleInput input;
     const std::string odd = "a,b;c\\d\ne\x01ÄÖÜäöüß€" + std::string(60, 'x') + "ää";
     const TableDescription typed = DescribeTable(input, odd, "51", "1", std::nullopt);
-    const std::optional<std::string> ics = IcsBytes(typed, {{"2009-01-05", "08:10", "16:30"}}, kStamp);
+    const std::optional<std::string> ics = IcsBytes(typed, {{{2009, 1, 5}, {8, 10}, {16, 30}}}, kStamp);
     ASSERT_TRUE(ics.has_value());
     for (const std::string& line : Lines(*ics, "\r\n")) {
         EXPECT_LE(line.size(), 75u) << line;
@@ -226,11 +220,15 @@ TEST(Ics, TextValuesAreEscapedAndFoldedWithoutSplittingCharacters)
               "LOCATION:Länge a\\,b\\;c\\\\d\\ne ÄÖÜäöüß€" + std::string(60, 'x') + "ää\\, Breite 51");
 }
 
-TEST(Ics, RowsThatDoNotReadGiveNoCalendar)
+// A limit typed beyond the day ("Nicht vor" 24:00, -1:00) gives a time with no
+// moment; so does a day typed beyond its month.
+TEST(Ics, RowsWithoutAMomentGiveNoCalendar)
 {
     const TableDescription d = GazetteerDescription(ScheduleInput{});
-    EXPECT_FALSE(IcsBytes(d, {{"2009-06-21", "04:34", "24:00"}}, kStamp).has_value());
-    EXPECT_FALSE(IcsBytes(d, {{"21.06.2009", "04:34", "22:40"}}, kStamp).has_value());
+    EXPECT_FALSE(IcsBytes(d, {{{2009, 6, 21}, {4, 34}, {24, 0}}}, kStamp).has_value());
+    EXPECT_FALSE(IcsBytes(d, {{{2009, 6, 21}, {-1, 0}, {22, 40}}}, kStamp).has_value());
+    EXPECT_FALSE(IcsBytes(d, {{{2009, 6, 21}, {4, 60}, {22, 40}}}, kStamp).has_value());
+    EXPECT_FALSE(IcsBytes(d, {{{2009, 2, 29}, {4, 34}, {22, 40}}}, kStamp).has_value());
     EXPECT_TRUE(IcsBytes(d, {}, kStamp).has_value());
 }
 
@@ -245,7 +243,7 @@ TEST(Json, DayFixture)
     input.notBefore = {6, 30};
     input.eveningOffsetMinutes = 10;
     input.notAfter = {21, 0};
-    EXPECT_EQ(JsonBytes(GazetteerDescription(input), {{"2009-06-21", "06:30", "21:00"}}),
+    EXPECT_EQ(JsonBytes(GazetteerDescription(input), {{{2009, 6, 21}, {6, 30}, {21, 0}}}),
               "{\n"
               "  \"format\": \"crepulo-table\",\n"
               "  \"version\": 1,\n"

@@ -3,7 +3,12 @@
 
 #include "schedule/Schedule.h"
 
+#include <ostream>
 #include <vector>
+
+// Readable values in test failures.
+inline void PrintTo(const ClockTime& t, std::ostream* os) { *os << FormatTime(t); }
+inline void PrintTo(const TableDate& d, std::ostream* os) { *os << FormatDate(d); }
 
 inline ScheduleInput StartUpInput(Period period, int year, int month = 1, int day = 1)
 {

@@ -39,9 +39,9 @@ TEST(Comparison, DayRowHasTableTextsTrueTimesAndSignedDifferences)
     const Comparison c = MidsummerAt51N();
     ASSERT_EQ(c.rows.size(), 1u);
     const ComparisonRow& r = c.rows[0];
-    EXPECT_EQ(r.date, "2009-06-21");
-    EXPECT_EQ(r.morning, "04:34");
-    EXPECT_EQ(r.evening, "22:40");
+    EXPECT_EQ(FormatDate(r.date), "2009-06-21");
+    EXPECT_EQ(FormatTime(r.morning), "04:34");
+    EXPECT_EQ(FormatTime(r.evening), "22:40");
     ASSERT_TRUE(r.trueMorningSeconds && r.trueEveningSeconds);
     EXPECT_EQ(sky::FormatClockSeconds(*r.trueMorningSeconds), "04:27:03");
     EXPECT_EQ(sky::FormatClockSeconds(*r.trueEveningSeconds), "22:40:57");
@@ -95,7 +95,7 @@ TEST(Comparison, TrueEveningAfterMidnightCountsAcrossIt)
     const Comparison c = CompareWithTrueTwilight(SkyInputOf(in, 25.5, 63.5));
     ASSERT_EQ(c.rows.size(), 31u);
     const ComparisonRow& may20 = c.rows[19];
-    EXPECT_EQ(may20.evening, "23:59");
+    EXPECT_EQ(FormatTime(may20.evening), "23:59");
     ASSERT_TRUE(may20.trueEveningSeconds);
     EXPECT_EQ(sky::FormatClockSeconds(*may20.trueEveningSeconds), "00:35:15");
     EXPECT_EQ(may20.eveningDifferenceTenths, 363);
@@ -107,7 +107,7 @@ TEST(Comparison, TrueEveningAfterMidnightCountsAcrossIt)
     EXPECT_TRUE(last.at("trueEvening").is_null() && last.at("eveningDifference").is_null());
     const std::string csv = ComparisonCsv(c);
     const std::string lastLine = csv.substr(csv.rfind("2009-05-31,"));
-    EXPECT_EQ(lastLine, "2009-05-31," + may31.morning + ",,,23:59,,\r\n");
+    EXPECT_EQ(lastLine, "2009-05-31," + FormatTime(may31.morning) + ",,,23:59,,\r\n");
     EXPECT_EQ(c.evening.days + 10, 31) << "the true evening ends on 21 May";
 }
 
@@ -159,9 +159,9 @@ TEST_P(ComparisonTable, DeviceColumnsAreTheTableTexts)
     int smallest = 1 << 30;
     int largest = -(1 << 30);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(c.rows[i].date, table[i].date);
-        EXPECT_EQ(c.rows[i].morning, table[i].morning) << table[i].date;
-        EXPECT_EQ(c.rows[i].evening, table[i].evening) << table[i].date;
+        EXPECT_EQ(FormatDate(c.rows[i].date), FormatDate(table[i].date));
+        EXPECT_EQ(FormatTime(c.rows[i].morning), FormatTime(table[i].morning)) << FormatDate(table[i].date);
+        EXPECT_EQ(FormatTime(c.rows[i].evening), FormatTime(table[i].evening)) << FormatDate(table[i].date);
         if (c.rows[i].morningDifferenceTenths) {
             ++morningDays;
             smallest = std::min(smallest, *c.rows[i].morningDifferenceTenths);

@@ -23,12 +23,13 @@ TEST(DayDetails, DaysOfPeriodAreTheTablesDates)
         const std::vector<TableDate> days = DaysOfPeriod(in);
         ASSERT_EQ(days.size(), rows.size());
         for (std::size_t i = 0; i < days.size(); ++i)
-            EXPECT_EQ(FormatDate(days[i].year, days[i].month, days[i].day), rows[i].date);
+            EXPECT_EQ(FormatDate(days[i]), FormatDate(rows[i].date));
     }
 }
 
-// The cells equal the table's texts, whatever the offsets push or the limits hold.
-TEST(DayDetails, CellsAreTheTableTexts)
+// The cells equal the table's times, whatever the offsets push or the limits
+// hold, and each row carries its day's kind and what the clamp and the limits did.
+TEST(DayDetails, CellsAndMarksAreTheRows)
 {
     ScheduleInput in = Period2012(Period::Year);
     in.longitude = 25;
@@ -43,10 +44,29 @@ TEST(DayDetails, CellsAreTheTableTexts)
     const std::vector<ScheduleRow> rows = BuildRows(in, forRows);
     const std::vector<DayDetail> details = BuildDayDetails(in, forDetails);
     ASSERT_EQ(details.size(), rows.size());
+    int noDarkness = 0, clamped = 0, limited = 0, summer = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(FormatTime(details[i].morning.cell), rows[i].morning) << rows[i].date;
-        EXPECT_EQ(FormatTime(details[i].evening.cell), rows[i].evening) << rows[i].date;
+        const DayDetail& d = details[i];
+        const ScheduleRow& r = rows[i];
+        const std::string date = FormatDate(r.date);
+        EXPECT_EQ(FormatTime(d.morning.cell), FormatTime(r.morning)) << date;
+        EXPECT_EQ(FormatTime(d.evening.cell), FormatTime(r.evening)) << date;
+        EXPECT_EQ(d.kind, r.kind) << date;
+        EXPECT_EQ(d.summerHour, r.summerHour) << date;
+        EXPECT_EQ(d.morning.clamped, r.morningClamped) << date;
+        EXPECT_EQ(d.evening.clamped, r.eveningClamped) << date;
+        EXPECT_EQ(d.morning.limited, r.morningLimited) << date;
+        EXPECT_EQ(d.evening.limited, r.eveningLimited) << date;
+        noDarkness += r.kind == TwilightDayKind::NoDarkness;
+        clamped += r.morningClamped + r.eveningClamped;
+        limited += r.morningLimited + r.eveningLimited;
+        summer += r.summerHour;
     }
+    // At 65 N with these settings every mark occurs: the comparison means something.
+    EXPECT_GT(noDarkness, 0);
+    EXPECT_GT(clamped, 0);
+    EXPECT_GT(limited, 0);
+    EXPECT_GT(summer, 0);
 }
 
 // Midsummer 2009 at 51 N, 6 E: the engine gives 04:34 and 22:40 (summer hour

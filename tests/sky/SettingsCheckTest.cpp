@@ -123,13 +123,13 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 const CountCase kCounts[] = {
     {"NotBeforeHalfPastSix", FindingKind::NotBeforeApplies, WithLimits({6, 30}, {23, 59}),
-     [](const ScheduleRow& r) { return r.morning < "06:30"; }},
+     [](const ScheduleRow& r) { return FormatTime(r.morning) < "06:30"; }},
     {"NotAfterNine", FindingKind::NotAfterApplies, WithLimits({0, 0}, {21, 0}),
-     [](const ScheduleRow& r) { return r.evening > "21:00"; }},
+     [](const ScheduleRow& r) { return FormatTime(r.evening) > "21:00"; }},
     {"OrderWhenNotAfterSeven", FindingKind::Order, WithLimits({0, 0}, {7, 0}),
-     [](const ScheduleRow& r) { return r.morning >= "07:00"; }},
+     [](const ScheduleRow& r) { return FormatTime(r.morning) >= "07:00"; }},
     {"ClampedByTenMinutes", FindingKind::Clamped, WithEveningOffset(At(25, 65, 2), 10),
-     [](const ScheduleRow& r) { return r.evening > "23:49"; }},
+     [](const ScheduleRow& r) { return FormatTime(r.evening) > "23:49"; }},
 };
 class CountTable : public ::testing::TestWithParam<CountCase> {};
 
@@ -145,7 +145,7 @@ TEST_P(CountTable, CountsTheDaysTheTableShows)
     std::string first;
     for (const ScheduleRow& row : BuildRows(unlimited, calc)) {
         if (c.counts(row) && days++ == 0)
-            first = row.date;
+            first = FormatDate(row.date);
     }
     ASSERT_GT(days, 0);
     const std::vector<Finding> findings = CheckSettings(SkyInputOf(c.input));

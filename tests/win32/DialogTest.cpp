@@ -106,8 +106,8 @@ TEST_F(StartUp, FieldsListsAndSwitches)
 
 TEST_F(StartUp, TableOfTheYearInThreeCentredColumns)
 {
-    EXPECT_EQ(dlg->TableRows(), RowsOf(StartInput()));
-    EXPECT_EQ(dlg->TableRows().size(), 365u);
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(StartInput())));
+    EXPECT_EQ(ShownRows().size(), 365u);
 
     const HWND table = Control(IDC_TABLE);
     const std::pair<const char*, int> columns[] = {{"Datum (Jahr-Monat-Tag)", 100}, {"Mor Dä", 120}, {"Abd Dä", 120}};
@@ -172,8 +172,8 @@ TEST_F(Refresh, PeriodRadiosEnableTheirListsAndRefill)
         Click(c.radio);
         ScheduleInput input = StartInput();
         input.period = c.period;
-        EXPECT_EQ(dlg->TableRows(), RowsOf(input)) << c.radio;
-        EXPECT_EQ(dlg->TableRows().size(), c.rows);
+        EXPECT_EQ(ShownRows(), Texts(RowsOf(input))) << c.radio;
+        EXPECT_EQ(ShownRows().size(), c.rows);
         EXPECT_TRUE(IsWindowEnabled(Control(IDC_COMBO_YEAR)));
         EXPECT_EQ(bool(IsWindowEnabled(Control(IDC_COMBO_MONTH))), c.month) << c.radio;
         EXPECT_EQ(bool(IsWindowEnabled(Control(IDC_COMBO_DAY))), c.day) << c.radio;
@@ -185,8 +185,8 @@ TEST_F(Refresh, SummerTimeBoxRefills)
     Click(IDC_CHECK_SUMMER_TIME);
     ScheduleInput input = StartInput();
     input.summerTime = false;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
-    EXPECT_NE(dlg->TableRows(), RowsOf(StartInput()));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
+    EXPECT_NE(ShownRows(), Texts(RowsOf(StartInput())));
 }
 
 TEST_F(Refresh, CountryChoiceFillsThePlacesAndRefills)
@@ -206,14 +206,14 @@ TEST_F(Refresh, CountryChoiceFillsThePlacesAndRefills)
     input.longitude = place.longitude;
     input.latitude = place.latitude;
     input.timeZone = place.timeZone;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
 
     Choose(IDC_COMBO_CITY, 1);
     const PlaceCoordinates second = PlaceCoordinatesOf(PlaceRow(austria, 1));
     input.longitude = second.longitude;
     input.latitude = second.latitude;
     input.timeZone = second.timeZone;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
 }
 
 TEST_F(Refresh, MonthChoiceRefillsTheDaysAndSelectsTheFirst)
@@ -225,25 +225,25 @@ TEST_F(Refresh, MonthChoiceRefillsTheDaysAndSelectsTheFirst)
     input.period = Period::Day;
     input.month = 2;
     input.day = 1;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
 
     Choose(IDC_COMBO_YEAR, 2012 - 1900);
     EXPECT_EQ(ListState(IDC_COMBO_DAY), "1/29");
     Choose(IDC_COMBO_DAY, 28);
     input.year = 2012;
     input.day = 29;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
 }
 
 TEST_F(Refresh, FieldTakesEffectAtTheNextRefreshOnly)
 {
     Type(IDC_EDIT_LONGITUDE, "13.75");
     EXPECT_EQ(Text(IDC_EDIT_LONGITUDE), "13.750");
-    EXPECT_EQ(dlg->TableRows(), RowsOf(StartInput()));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(StartInput())));
     Click(IDC_REFRESH);
     ScheduleInput input = StartInput();
     input.longitude = 13;
-    EXPECT_EQ(dlg->TableRows(), RowsOf(input));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(input)));
 }
 
 TEST_F(Refresh, TwilightBoxesEnableTheirFieldsWithoutRefilling)
@@ -257,7 +257,7 @@ TEST_F(Refresh, TwilightBoxesEnableTheirFieldsWithoutRefilling)
     Click(IDC_CHECK_EVENING);
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_EDIT_EVENING_HOUR)));
     Click(IDC_CHECK_GRID);
-    EXPECT_EQ(dlg->TableRows().size(), 364u);
+    EXPECT_EQ(ShownRows().size(), 364u);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,7 +310,7 @@ TEST_F(FieldChecks, LeavingAFieldChecksItWithTheMessageOfItsRange)
     Type(IDC_EDIT_MORNING_MINUTE, "60");
     EXPECT_EQ(prompts.messages.back().text, "Es dürfen nur Werte zwischen \"0\" und \"59\" eingegeben werden.");
     // No field check refills the table.
-    EXPECT_EQ(dlg->TableRows(), RowsOf(StartInput()));
+    EXPECT_EQ(ShownRows(), Texts(RowsOf(StartInput())));
 }
 
 // ---------------------------------------------------------------------------
@@ -477,11 +477,13 @@ TEST_F(TableMenu, CopyPutsTheSelectedRowsOnTheClipboard)
     for (const WPARAM row : {WPARAM(2), WPARAM(40)})
         SendMessageW(table, LVM_SETITEMSTATE, row, LPARAM(&selected));
     const std::vector<ScheduleRow> rows = RowsOf(StartInput());
-    ASSERT_EQ(dlg->SelectedRows(), (std::vector<ScheduleRow>{rows[2], rows[40]}));
+    ASSERT_EQ(Texts(dlg->SelectedRows()), Texts({rows[2], rows[40]}));
 
     dlg->OnCopyRows();
-    const std::wstring expected = Wide(rows[2].date + "\t\t" + rows[2].morning + "\t\t" + rows[2].evening + "\r\n" +
-                                       rows[40].date + "\t\t" + rows[40].morning + "\t\t" + rows[40].evening + "\r\n");
+    const RowTexts first = TextsOf(rows[2]);
+    const RowTexts second = TextsOf(rows[40]);
+    const std::wstring expected = Wide(first.date + "\t\t" + first.morning + "\t\t" + first.evening + "\r\n" +
+                                       second.date + "\t\t" + second.morning + "\t\t" + second.evening + "\r\n");
     EXPECT_EQ(ClipboardText(), expected);
 }
 
@@ -534,6 +536,6 @@ TEST_F(TableMenu, ContextMenuChoosesItsEntriesByTheirAccelerators)
     SendMessageW(table, LVM_SETITEMSTATE, 5, LPARAM(&selected));
     PostMessageW(dlg->Handle(), WM_CHAR, 'k', 0);  // "&Kopieren"
     SendMessageW(dlg->Handle(), WM_CONTEXTMENU, WPARAM(table), LPARAM(-1));
-    const ScheduleRow row = RowsOf(StartInput())[5];
+    const RowTexts row = TextsOf(RowsOf(StartInput())[5]);
     EXPECT_EQ(ClipboardText(), Wide(row.date + "\t\t" + row.morning + "\t\t" + row.evening + "\r\n"));
 }

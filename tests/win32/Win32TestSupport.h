@@ -99,6 +99,28 @@ protected:
         return Utf8(text) + "/" + std::to_string(SendMessageW(list, CB_GETCOUNT, 0, 0));
     }
 
+    // The texts the list view shows, row by row.
+    std::vector<RowTexts> ShownRows() const
+    {
+        const HWND table = Control(IDC_TABLE);
+        const int count = int(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+        std::vector<RowTexts> rows;
+        for (int i = 0; i < count; ++i) {
+            std::string cells[3];
+            for (int column = 0; column < 3; ++column) {
+                wchar_t text[64] = {};
+                LVITEMW item = {};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = int(std::size(text));
+                SendMessageW(table, LVM_GETITEMTEXTW, WPARAM(i), LPARAM(&item));
+                cells[column] = Utf8(text);
+            }
+            rows.push_back({cells[0], cells[1], cells[2]});
+        }
+        return rows;
+    }
+
     bool Checked(int id) const { return IsDlgButtonChecked(dlg->Handle(), id) == BST_CHECKED; }
 
     // A click as the mouse makes it: the button takes it and notifies the dialog.
@@ -138,12 +160,21 @@ protected:
     std::unique_ptr<CTwilightDlg> dlg;
 };
 
+// Rows as the table shows them.
+inline std::vector<RowTexts> Texts(const std::vector<ScheduleRow>& rows)
+{
+    std::vector<RowTexts> texts;
+    for (const ScheduleRow& row : rows)
+        texts.push_back(TextsOf(row));
+    return texts;
+}
+
 // A row printed readably in failure messages.
-inline std::ostream& operator<<(std::ostream& os, const ScheduleRow& row)
+inline std::ostream& operator<<(std::ostream& os, const RowTexts& row)
 {
     return os << row.date << ' ' << row.morning << ' ' << row.evening;
 }
-inline bool operator==(const ScheduleRow& a, const ScheduleRow& b)
+inline bool operator==(const RowTexts& a, const RowTexts& b)
 {
     return a.date == b.date && a.morning == b.morning && a.evening == b.evening;
 }
