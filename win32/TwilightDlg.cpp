@@ -1,5 +1,6 @@
 #include "win32/TwilightDlg.h"
 
+#include "chart/ChartTypes.h"
 #include "core/StartUpValues.h"
 #include "core/TwilightCalc.h"
 #include "locations/Locations.h"
@@ -8,7 +9,6 @@
 #include "schedule/NumberText.h"
 #include "schedule/OutputNames.h"
 #include "win32/ResourceIds.h"
-#include "win32/StartColours.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
@@ -463,8 +463,8 @@ void CTwilightDlg::OnInitDialog()
     FillCountryList();
     SetUpTable();
 
-    m_morningColour = MorningStartColour();
-    m_eveningColour = EveningStartColour();
+    m_morningColour = kMorningStartColour;
+    m_eveningColour = kEveningStartColour;
     PlaceSwatches();
 
     FillCityList();
@@ -855,7 +855,7 @@ void CTwilightDlg::OnPaint()
     for (const auto& [swatch, colour] : {std::pair{m_morningSwatch, m_morningColour},
                                          std::pair{m_eveningSwatch, m_eveningColour}}) {
         const HBRUSH fill = CreateSolidBrush(colour);
-        const HBRUSH frame = CreateSolidBrush(~colour & 0xFFFFFF);
+        const HBRUSH frame = CreateSolidBrush(InvertedColour(colour));
         FillRect(dc, &swatch, fill);
         FrameRect(dc, &swatch, frame);
         DeleteObject(fill);
