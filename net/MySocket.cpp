@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
@@ -12,10 +13,10 @@
 #include <cstring>
 #include <utility>
 
-std::int64_t SteadyClockMs()
+bool IsSteadyClock(const MonotonicClock& clock)
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const auto* function = clock.target<std::int64_t (*)()>();
+    return function != nullptr && *function == &SteadyClockMs;
 }
 
 HRESULT GetCurrentLocalTime(SystemTime* out)
@@ -88,7 +89,7 @@ HRESULT CMySocket::Open(int mode)
         const NativeSocket socket = NativeBind(ToNative(m_bindAddress), 0);
         if (socket == kNoSocket)
             return E_FAIL;
-        TakeConnection(new CTcpConnection(socket));
+        TakeConnection(new CTcpConnection(socket), false);
         break;
     }
     case modeListen: {
@@ -151,12 +152,17 @@ HRESULT CMySocket::SendRecord(const MessageRecord* record)
 {
     if (m_pArOut == nullptr || record == nullptr)
         return E_FAIL;
-    // A broken connection takes nothing; the record did not go out.
-    if (!m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
-        CloseStreams();
-        return E_FAIL;
+    switch (m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
+    case CTcpConnection::WriteResult::Taken:
+        return S_OK;
+    case CTcpConnection::WriteResult::Full:
+        return E_FAIL;  // the peer reads too slowly; later records may fit again
+    case CTcpConnection::WriteResult::Refused:
+        break;
     }
-    return S_OK;
+    // A broken connection takes nothing; the record did not go out.
+    CloseStreams();
+    return E_FAIL;
 }
 
 void CMySocket::OnReceive(int /*errorCode*/)
@@ -164,8 +170,12 @@ void CMySocket::OnReceive(int /*errorCode*/)
     if (m_pArIn == nullptr)
         return;
     CTcpConnection* input = m_pArIn;
+    const std::int64_t nowMs = m_clock();
+    // Dated by the system, input read late after a stall of this thread keeps
+    // the time it came in, even when the watching thread is held up too.
+    NoteSystemArrivals(input->Descriptor(), m_arrivals, nowMs, IsSteadyClock(m_clock));
     // Everything the connection holds has arrived by now at the latest.
-    m_arrivals.Note(input->ReceivedBytes(), m_clock());
+    m_arrivals.Note(input->ReceivedBytes(), nowMs);
     const bool readOk = ReceiveNotification(
         [input](std::uint8_t* dst, std::size_t maxBytes) -> long long {
             const std::int64_t count = input->Read(reinterpret_cast<char*>(dst), static_cast<std::int64_t>(maxBytes));
@@ -178,6 +188,11 @@ void CMySocket::OnReceive(int /*errorCode*/)
 
 void CMySocket::OnAccept(int /*errorCode*/)
 {
+}
+
+void CMySocket::OnClose(int /*errorCode*/)
+{
+    Close();
 }
 
 bool CMySocket::Accept(CMySocket& connected)
@@ -202,7 +217,7 @@ bool CMySocket::TakeWaitingConnection(NativeSocket* accepted)
 void CMySocket::Adopt(NativeSocket accepted)
 {
     Close();
-    TakeConnection(new CTcpConnection(accepted));
+    TakeConnection(new CTcpConnection(accepted), true);
 }
 
 void CMySocket::PauseAccepting(int pauseMs)
@@ -232,15 +247,25 @@ void CMySocket::Close()
         delete connection;
 }
 
-void CMySocket::TakeConnection(CTcpConnection* connection)
+void CMySocket::TakeConnection(CTcpConnection* connection, bool accepted)
 {
     m_pSocket = connection;
     connection->setParent(this);
     connect(connection, &CTcpConnection::readyRead, this, [this] { OnReceive(0); });
+    // Queued: the connection tells of the departure from inside its own
+    // handlers, and the close notification may delete it.
+    const auto departed = [this, which = QPointer<CTcpConnection>(connection)] {
+        if (which != nullptr && which == m_pSocket)
+            OnClose(0);
+    };
+    connect(connection, &CTcpConnection::departed, this, departed, Qt::QueuedConnection);
+    // A peer may reset its connection before it is accepted: it is gone already.
+    if (accepted && !connection->IsConnected())
+        QMetaObject::invokeMethod(this, departed, Qt::QueuedConnection);
     // A new stream: its offsets start again at 0.
     m_arrivals.Reset();
     m_nOffset = 0;
     m_nPending = 0;
     if (m_pArrivalWatch != nullptr)
-        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals);
+        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals, connection->ReceivedCounter());
 }

@@ -9,6 +9,7 @@
 // to 4096 bytes, holds the input that has arrived but is not read yet; every
 // record sent is handed to the connection at once.
 
+#include "net/ArrivalWatch.h"
 #include "net/HResult.h"
 #include "net/NativeSocket.h"
 #include "net/RecordAssembler.h"
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <functional>
 
-class CArrivalWatch;
 class QDateTime;
 class QSocketNotifier;
 class QTcpServer;
@@ -31,9 +31,10 @@ class QTimer;
 // the thread that watches arrivals, so it must be safe to call from there.
 using MonotonicClock = std::function<std::int64_t()>;
 
-// std::chrono::steady_clock in milliseconds: the clock of every socket unless
-// replaced.
-std::int64_t SteadyClockMs();
+// Whether `clock` is SteadyClockMs (ArrivalWatch.h), the clock of every
+// socket unless replaced, on which the system's own dates of
+// arrivals apply.
+bool IsSteadyClock(const MonotonicClock& clock);
 
 // A local calendar time, the fields in the order of the Windows SYSTEMTIME record.
 struct SystemTime
@@ -72,7 +73,7 @@ public:
     // beyond that the peer waits.
     static constexpr qint64 kReadBufferBytes = CTcpConnection::kReadBufferBytes;
     // A closed connection lingers this long at most to get out what it was
-    // given, then it is reset (see Close).
+    // given and to see the peer finish, then it is reset (see Close).
     static constexpr int kDefaultLingerMs = 5000;
     // After an accept that failed for want of descriptors or memory, the
     // listener waits this long before it tries again.
@@ -101,19 +102,29 @@ public:
     // Writes the 40 bytes at `record` and hands them to the connection. S_OK
     // once the record is handed over; a peer that has finished sending may
     // still read, so it is sent to as well. E_FAIL when it was not: no
-    // streams, a null record, or the connection is broken, which also drops
-    // the streams.
+    // streams, a null record, the record does not fit into the connection's
+    // write buffer (CTcpConnection::kWriteBufferBytes; a peer that does not
+    // read), or the connection is broken, which also drops the streams.
     HRESULT SendRecord(const MessageRecord* record);
 
     // The receive notification: reads records from the buffered input into the
-    // queue until none remains. First notes that everything buffered has
-    // arrived by now, in case the watching thread has not noted it yet. Returns
+    // queue until none remains. First notes what has arrived, in case the
+    // watching thread has not noted it yet: what the system has received,
+    // dated by the system where it tells, and everything buffered as arrived
+    // by now at the latest. Returns
     // at once without streams; a read error drops the streams and ends it. The
     // error code is not looked at.
     virtual void OnReceive(int errorCode);
 
     // The accept notification of a listening socket; does nothing here.
     virtual void OnAccept(int errorCode);
+
+    // The close notification: the peer has finished sending, or the connection
+    // broke. Called from the event loop after the receive notification of the
+    // last input. Closes this socket (Close), so that its descriptor is free
+    // as soon as what is left to send has gone out; the object itself stays.
+    // The error code is not looked at.
+    virtual void OnClose(int errorCode);
 
     // Takes the next waiting connection of this listening socket into
     // `connected`, which then holds it instead of any connection of its own.
@@ -123,8 +134,9 @@ public:
 
     // The first half of Accept: takes the next waiting connection as a
     // descriptor, for Adopt. False when none could be taken or this socket
-    // does not listen; m_lastAccept tells why.
-    bool TakeWaitingConnection(NativeSocket* accepted);
+    // does not listen; m_lastAccept tells why. Virtual, so that tests can
+    // make it fail as the system seldom does.
+    virtual bool TakeWaitingConnection(NativeSocket* accepted);
 
     // The second half: holds the connected descriptor from now on, instead of
     // any connection of its own.
@@ -138,8 +150,8 @@ public:
     // without losing what it was given: it keeps reading and throwing away
     // input (unread input would make the system reset the connection and drop
     // what it still had to send), sends what is left, then its end-of-stream,
-    // and is closed once the peer has acknowledged all of it or has finished
-    // too, or reset after m_nLingerMs at the latest.
+    // and is closed once the peer has finished too (so that input still on
+    // its way draws no reset), or reset after m_nLingerMs at the latest.
     void Close();
 
     std::uint32_t m_nPort = 700;     // port of modeListen
@@ -163,7 +175,9 @@ public:
     QTcpServer* m_pListener = nullptr;
 
 private:
-    void TakeConnection(CTcpConnection* connection);
+    // Holds `connection` from now on; accepted: it came from a listener, so
+    // without a peer it is one that went away before it was taken.
+    void TakeConnection(CTcpConnection* connection, bool accepted);
 
     QSocketNotifier* m_pAcceptNotifier = nullptr;  // with m_pListener
     QTimer* m_pAcceptPause = nullptr;              // ends a pause of accepting

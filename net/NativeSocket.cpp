@@ -91,20 +91,38 @@ NativeSocket NativeBind(const NativeAddress& address, std::uint16_t port)
     return static_cast<NativeSocket>(socket);
 }
 
+AcceptOutcome AcceptOutcomeOfError(int systemError)
+{
+    switch (systemError) {
+    case WSAEWOULDBLOCK:
+        return AcceptOutcome::NoneWaiting;
+    case WSAEMFILE:
+    case WSAENOBUFS:
+        return AcceptOutcome::OutOfResources;
+    // The peer reset the connection before it was taken (a documented case).
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
+        return AcceptOutcome::Failed;
+    default:
+        return AcceptOutcome::Unexpected;
+    }
+}
+
+NativeSocket NativeListen(const NativeAddress& address, std::uint16_t port, int backlog)
+{
+    const NativeSocket socket = NativeBind(address, port);
+    if (socket != kNoSocket && ::listen(Handle(socket), backlog) != 0) {
+        closesocket(Handle(socket));
+        return kNoSocket;
+    }
+    return socket;
+}
+
 AcceptOutcome NativeAccept(NativeSocket listener, NativeSocket* accepted)
 {
     const SOCKET socket = ::accept(Handle(listener), nullptr, nullptr);
-    if (socket == INVALID_SOCKET) {
-        switch (WSAGetLastError()) {
-        case WSAEWOULDBLOCK:
-            return AcceptOutcome::NoneWaiting;
-        case WSAEMFILE:
-        case WSAENOBUFS:
-            return AcceptOutcome::OutOfResources;
-        default:
-            return AcceptOutcome::Failed;
-        }
-    }
+    if (socket == INVALID_SOCKET)
+        return AcceptOutcomeOfError(WSAGetLastError());
     if (!SetNonBlocking(socket)) {
         closesocket(socket);
         return AcceptOutcome::Failed;
@@ -165,6 +183,14 @@ std::uint16_t NativePeerPort(NativeSocket socket)
     return PortOf(storage);
 }
 
+std::int64_t NativeBytesWaiting(NativeSocket socket)
+{
+    u_long count = 0;
+    if (ioctlsocket(Handle(socket), FIONREAD, &count) != 0)
+        return -1;
+    return static_cast<std::int64_t>(count);
+}
+
 // Winsock tells neither in a way that works on every supported version.
 std::int64_t NativeUnacknowledgedBytes(NativeSocket) { return -1; }
 bool NativeReceiveState(NativeSocket, ReceiveState*) { return false; }
@@ -196,6 +222,49 @@ NativeSocket NativeBind(const NativeAddress& address, std::uint16_t port)
     return socket;
 }
 
+AcceptOutcome AcceptOutcomeOfError(int systemError)
+{
+    switch (systemError) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return AcceptOutcome::NoneWaiting;
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+        return AcceptOutcome::OutOfResources;
+    // The connection went away before it was taken, or (Linux) it carries a
+    // network error of its own: the next one may be fine.
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+#ifdef ENONET
+    case ENONET:
+#endif
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return AcceptOutcome::Failed;
+    default:
+        return AcceptOutcome::Unexpected;
+    }
+}
+
+NativeSocket NativeListen(const NativeAddress& address, std::uint16_t port, int backlog)
+{
+    const NativeSocket socket = NativeBind(address, port);
+    if (socket != kNoSocket && ::listen(socket, backlog) != 0) {
+        ::close(socket);
+        return kNoSocket;
+    }
+    return socket;
+}
+
 AcceptOutcome NativeAccept(NativeSocket listener, NativeSocket* accepted)
 {
     for (;;) {
@@ -214,22 +283,8 @@ AcceptOutcome NativeAccept(NativeSocket listener, NativeSocket* accepted)
             *accepted = socket;
             return AcceptOutcome::Accepted;
         }
-        switch (errno) {
-        case EINTR:
-            continue;
-        case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK:
-#endif
-            return AcceptOutcome::NoneWaiting;
-        case EMFILE:
-        case ENFILE:
-        case ENOBUFS:
-        case ENOMEM:
-            return AcceptOutcome::OutOfResources;
-        default:
-            return AcceptOutcome::Failed;
-        }
+        if (errno != EINTR)
+            return AcceptOutcomeOfError(errno);
     }
 }
 
@@ -296,6 +351,14 @@ std::uint16_t NativePeerPort(NativeSocket socket)
     if (::getpeername(socket, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
         return 0;
     return PortOf(storage);
+}
+
+std::int64_t NativeBytesWaiting(NativeSocket socket)
+{
+    int count = 0;
+    if (::ioctl(socket, FIONREAD, &count) != 0)
+        return -1;
+    return count;
 }
 
 std::int64_t NativeUnacknowledgedBytes(NativeSocket socket)

@@ -33,12 +33,21 @@ enum class AcceptOutcome
     Accepted,
     NoneWaiting,     // nothing to accept (any more)
     OutOfResources,  // no descriptor or memory left: the connection stays waiting
-    Failed,          // this connection could not be taken (it went away first, ...)
+    Failed,          // this one connection could not be taken (the peer reset it first, ...)
+    Unexpected,      // any other error: the listener itself may be at fault
 };
+
+// What an accept that failed with the system's error code `systemError`
+// (errno; WSAGetLastError on Windows) comes to.
+AcceptOutcome AcceptOutcomeOfError(int systemError);
 
 // A new non-blocking TCP socket bound to address and port (0: the system
 // chooses), not connected. kNoSocket on failure.
 NativeSocket NativeBind(const NativeAddress& address, std::uint16_t port);
+
+// A new non-blocking TCP socket listening on address and port (0: the system
+// chooses) with room for `backlog` waiting connections. kNoSocket on failure.
+NativeSocket NativeListen(const NativeAddress& address, std::uint16_t port, int backlog);
 
 // Takes the next waiting connection of `listener` as a non-blocking descriptor.
 AcceptOutcome NativeAccept(NativeSocket listener, NativeSocket* accepted);
@@ -65,6 +74,9 @@ void NativeAbort(NativeSocket socket);
 bool NativeIsConnected(NativeSocket socket);
 std::uint16_t NativeLocalPort(NativeSocket socket);
 std::uint16_t NativePeerPort(NativeSocket socket);
+
+// Bytes that have come in and are not read yet, or -1 where the system does not tell.
+std::int64_t NativeBytesWaiting(NativeSocket socket);
 
 // Bytes sent but not yet acknowledged by the peer (its end-of-stream mark
 // included), or -1 where the system does not tell.

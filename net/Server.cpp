@@ -27,6 +27,13 @@ void CClient::OnReceive(int errorCode)
     Notify(m_pNotifyWnd, WM_CLIENT_RECEIVE, this);
 }
 
+void CClient::OnClose(int errorCode)
+{
+    SendRecord(&kFarewellRecord);  // fails for a broken connection, which nobody reads
+    CMySocket::OnClose(errorCode);
+    Notify(m_pNotifyWnd, WM_CLIENT_CLOSE, this);
+}
+
 CServer::~CServer()
 {
     RemoveClient(nullptr);
@@ -36,7 +43,7 @@ CServer::~CServer()
 void CServer::OnAccept(int errorCode)
 {
     CMySocket::OnAccept(errorCode);
-    if (AcceptClient() != S_OK && m_lastAccept != AcceptOutcome::NoneWaiting)
+    if (AcceptClient() != S_OK && PausesAccepting(m_lastAccept))
         PauseAccepting(m_nAcceptPauseMs);
     Notify(m_pNotifyWnd, WM_CLIENT_ACCEPT);
 }
@@ -58,8 +65,7 @@ HRESULT CServer::AcceptClient()
     client->m_nLingerMs = m_nLingerMs;
     if (m_pClientWatch == nullptr) {
         // The system dates arrivals on the real clock only.
-        const auto* clock = m_clock.target<std::int64_t (*)()>();
-        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock, clock != nullptr && *clock == &SteadyClockMs);
+        m_pClientWatch = std::make_unique<CArrivalWatch>(m_clock, IsSteadyClock(m_clock));
     }
     client->m_pArrivalWatch = m_pClientWatch.get();
     client->Adopt(socket);

@@ -17,9 +17,11 @@ class CClient;
 inline constexpr QEvent::Type WM_CLIENT_RECEIVE = static_cast<QEvent::Type>(0x81DB);  // a client had input
 inline constexpr QEvent::Type WM_CLIENT_ACCEPT = static_cast<QEvent::Type>(0x81DC);   // the server had a connection waiting
 inline constexpr QEvent::Type WM_CLIENT_REMOVE = static_cast<QEvent::Type>(0x81DD);   // RemoveClient has run
+inline constexpr QEvent::Type WM_CLIENT_CLOSE = static_cast<QEvent::Type>(0x81DE);    // a client's peer has gone
 
-// A posted notification. m_pClient is the client for WM_CLIENT_RECEIVE, null
-// for the other two; it stays valid only while the client is in its server's list.
+// A posted notification. m_pClient is the client for WM_CLIENT_RECEIVE and
+// WM_CLIENT_CLOSE, null for the other two; it stays valid only while the
+// client is in its server's list.
 class CClientNotifyEvent : public QEvent
 {
 public:
@@ -48,6 +50,14 @@ public:
     // The CMySocket receive notification, then WM_CLIENT_RECEIVE to the window,
     // whether or not a record was queued.
     void OnReceive(int errorCode) override;
+
+    // The peer has gone: a peer that has only finished sending may still
+    // read, so it gets the farewell record now (after what was sent before),
+    // and the connection is closed once that has gone out, which frees its
+    // descriptor; then WM_CLIENT_CLOSE to the window. The client stays listed
+    // until the window removes it; it cannot be sent to any more, and its
+    // removal sends no second farewell.
+    void OnClose(int errorCode) override;
 
     QPointer<QObject> m_pNotifyWnd;  // not owned; set by the server that accepted this client
 };

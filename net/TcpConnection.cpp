@@ -10,8 +10,8 @@
 
 namespace {
 
-// How often a lingering connection looks whether the peer has acknowledged
-// everything; arrivals, sends and failures make it look at once as well.
+// How often a lingering connection looks whether its time is over; arrivals,
+// sends and failures make it look at once as well.
 constexpr int kLingerCheckMs = 50;
 
 // A lingering connection throws input away as fast as it comes, but hands the
@@ -71,13 +71,16 @@ void CTcpConnection::ResumeReading()
         m_pReadNotifier->setEnabled(true);
 }
 
-bool CTcpConnection::Write(const char* data, std::int64_t size)
+CTcpConnection::WriteResult CTcpConnection::Write(const char* data, std::int64_t size)
 {
     if (!IsConnected() || m_bSendShutDown || size < 0)
-        return false;
+        return WriteResult::Refused;
+    // A peer that does not read must not make the buffer grow without end.
+    if (size > kWriteBufferBytes - BytesToWrite())
+        return WriteResult::Full;
     m_writeBuffer.append(data, static_cast<std::size_t>(size));
     Flush();
-    return !m_bFailed;
+    return m_bFailed ? WriteResult::Refused : WriteResult::Taken;
 }
 
 void CTcpConnection::ShutdownBoth()
@@ -147,8 +150,12 @@ void CTcpConnection::OnReadable()
     const QPointer<CTcpConnection> alive(this);
     if (gotBytes)
         emit readyRead();  // its receiver may delete this connection
-    if (alive && broken)
+    if (!alive)
+        return;
+    if (broken)
         Fail();
+    else if (m_bPeerFinished)
+        TellDeparture();
 }
 
 void CTcpConnection::OnWritable()
@@ -192,41 +199,64 @@ void CTcpConnection::Fail()
     m_pWriteNotifier->setEnabled(false);
     if (m_bLingering)
         CheckLingering();
+    else
+        TellDeparture();
+}
+
+void CTcpConnection::TellDeparture()
+{
+    if (m_bLingering || std::exchange(m_bDepartureTold, true))
+        return;
+    emit departed();
 }
 
 void CTcpConnection::CheckLingering()
 {
-    if (m_descriptor == kNoSocket)
-        return;  // already closed, deletion pending
-    if (!IsConnected()) {
-        // Nothing more can go out.
-        deleteLater();
-        m_pLingerCheck->stop();
-        return;
-    }
-    if (BytesToWrite() == 0 && !m_bSendShutDown) {
-        NativeShutdownSend(m_descriptor);
-        m_bSendShutDown = true;
-    }
-    if (m_bSendShutDown && BytesToWrite() == 0
-        && (m_bPeerFinished || NativeUnacknowledgedBytes(m_descriptor) == 0)) {
-        // Everything is out. Take what has come in meanwhile (as much as one
-        // notification would), so that the close is an orderly one.
-        char scratch[kReadBufferBytes];
-        for (int chunk = 0; chunk < kLingerChunksPerNotification; ++chunk) {
-            if (NativeReceive(m_descriptor, scratch, sizeof scratch) <= 0)
-                break;
+    for (;;) {
+        if (m_descriptor == kNoSocket)
+            return;  // already closed, deletion pending
+        const LingerStep step = NextLingerStep(
+            {IsConnected(), BytesToWrite(), m_bSendShutDown, m_bPeerFinished, m_lingerDeadline.hasExpired()});
+        switch (step) {
+        case LingerStep::Wait:
+            return;
+        case LingerStep::ShutDownSending:
+            NativeShutdownSend(m_descriptor);
+            m_bSendShutDown = true;
+            continue;  // the peer may have finished already
+        case LingerStep::Close:
+            if (IsConnected()) {
+                // Take what is left of the peer's input, so that the close
+                // is an orderly one.
+                char scratch[kReadBufferBytes];
+                for (int chunk = 0; chunk < kLingerChunksPerNotification; ++chunk) {
+                    if (NativeReceive(m_descriptor, scratch, sizeof scratch) <= 0)
+                        break;
+                }
+            }
+            CloseDescriptor(false);
+            return;
+        case LingerStep::Reset:
+            // The peer takes nothing or never finishes: reset, so that the
+            // descriptor is free again.
+            CloseDescriptor(true);
+            return;
         }
-        m_pLingerCheck->stop();
-        deleteLater();
-        return;
     }
-    if (m_lingerDeadline.hasExpired()) {
-        // The peer takes nothing: reset, so that its descriptor is free again.
-        delete std::exchange(m_pReadNotifier, nullptr);
-        delete std::exchange(m_pWriteNotifier, nullptr);
-        NativeAbort(std::exchange(m_descriptor, kNoSocket));
-        m_pLingerCheck->stop();
-        deleteLater();
-    }
+}
+
+void CTcpConnection::CloseDescriptor(bool reset)
+{
+    // The notifiers stop watching before the descriptor goes (they may be
+    // the very ones that called here, so they go with this object); the
+    // descriptor is free at once, the object goes when the event loop next runs.
+    m_pReadNotifier->setEnabled(false);
+    m_pWriteNotifier->setEnabled(false);
+    const NativeSocket descriptor = std::exchange(m_descriptor, kNoSocket);
+    if (reset)
+        NativeAbort(descriptor);
+    else
+        NativeClose(descriptor);
+    m_pLingerCheck->stop();
+    deleteLater();
 }

@@ -5,11 +5,13 @@
 // still read), can shut its own sending side down, and can close without
 // losing what it was given (Linger).
 
+#include "net/ConnectionRules.h"
 #include "net/NativeSocket.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,9 @@ public:
     // Input taken from the system and not read yet is held up to this many
     // bytes; beyond that the system holds it and the peer waits.
     static constexpr std::int64_t kReadBufferBytes = 4096;
+    // Bytes written but not handed to the system yet are held up to this many;
+    // a write that does not fit is refused whole.
+    static constexpr std::int64_t kWriteBufferBytes = ::kWriteBufferBytes;
 
     // Takes over `descriptor` (non-blocking), connected or only bound.
     explicit CTcpConnection(NativeSocket descriptor, QObject* parent = nullptr);
@@ -37,8 +42,10 @@ public:
     // The peer has finished sending: reads give 0 bytes from now on.
     bool PeerFinished() const { return m_bPeerFinished; }
 
-    // Bytes taken from the system since the connection was opened.
+    // Bytes taken from the system since the connection was opened; the
+    // counter may be read from another thread (CArrivalWatch).
     std::uint64_t ReceivedBytes() const { return m_nReceived; }
+    const std::atomic<std::uint64_t>* ReceivedCounter() const { return &m_nReceived; }
     // Input taken from the system that has not been read.
     std::int64_t BytesAvailable() const { return static_cast<std::int64_t>(m_readBuffer.size() - m_nReadOffset); }
     // Up to maxBytes of that input; 0 when there is none.
@@ -46,10 +53,14 @@ public:
     // Throws away the input taken so far.
     void Discard();
 
-    // Hands the bytes to the system, keeping what it cannot take yet. False,
-    // taking nothing, when the connection has no peer, failed or was shut down
-    // for sending.
-    bool Write(const char* data, std::int64_t size);
+    enum class WriteResult
+    {
+        Taken,    // handed to the system or kept until it takes them
+        Full,     // taken nothing: they would not fit under kWriteBufferBytes
+        Refused,  // taken nothing: no peer, failed or shut down for sending; or broke now
+    };
+    // Hands the bytes to the system, keeping what it cannot take yet.
+    WriteResult Write(const char* data, std::int64_t size);
     // Bytes written but not handed to the system yet.
     std::int64_t BytesToWrite() const { return static_cast<std::int64_t>(m_writeBuffer.size() - m_nWriteOffset); }
 
@@ -59,9 +70,9 @@ public:
     // Closes without losing what was written: from now on the connection
     // belongs to itself (and to the application, so that it is gone at exit
     // at the latest), throws away all input, hands over what is left to send,
-    // then shuts its sending side down, and closes once the peer has
-    // acknowledged everything, has finished itself, or the connection failed.
-    // After lingerMs it is reset whatever is left.
+    // then shuts its sending side down, and closes once the peer has finished
+    // too or the connection failed (NextLingerStep). After lingerMs it is
+    // reset whatever is left.
     void Linger(int lingerMs);
 
     std::uint16_t LocalPort() const { return NativeLocalPort(m_descriptor); }
@@ -69,6 +80,9 @@ public:
 
 signals:
     void readyRead();  // new input was taken from the system
+    // The peer has finished sending or the connection broke; once, after the
+    // readyRead of the last input. Not while lingering.
+    void departed();
 
 private:
     // Lets the system's input in again while the peer may still send.
@@ -77,7 +91,11 @@ private:
     void OnWritable();
     void Flush();
     void Fail();
+    void TellDeparture();
     void CheckLingering();
+    // Ends lingering: closes the descriptor (reset: with a reset) and deletes
+    // this object later.
+    void CloseDescriptor(bool reset);
 
     NativeSocket m_descriptor;
     bool m_bConnected = false;
@@ -85,7 +103,8 @@ private:
     bool m_bPeerFinished = false;
     bool m_bSendShutDown = false;
     bool m_bLingering = false;
-    std::uint64_t m_nReceived = 0;
+    bool m_bDepartureTold = false;
+    std::atomic<std::uint64_t> m_nReceived = 0;
     std::string m_readBuffer;
     std::size_t m_nReadOffset = 0;   // bytes at the front of m_readBuffer already read
     std::string m_writeBuffer;

@@ -14,12 +14,13 @@
 
 namespace {
 
-// Lowers the process's limit of open descriptors to the lowest free number,
-// so that no new descriptor can be had, and restores it when it goes.
+// Lowers the process's limit of open descriptors to the lowest free number
+// plus `spare`, so that no more than `spare` new descriptors can be had, and
+// restores it when it goes.
 class NoFreeDescriptor
 {
 public:
-    NoFreeDescriptor()
+    explicit NoFreeDescriptor(int spare = 0)
     {
         m_bActive = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -27,7 +28,7 @@ public:
         if (lowestFree >= 0)
             ::close(lowestFree);
         rlimit lowered = m_saved;
-        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree + spare);
         m_bActive = m_bActive && ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
     }
     ~NoFreeDescriptor()
@@ -107,6 +108,42 @@ TEST_F(OutOfDescriptors, ServerWaitsQuietlyNotifiesAndAcceptsAgain)
     CClient* client = m_server.m_clients.last();
     EXPECT_TRUE(WaitFor([&] { return client->m_queue.m_nWrite == 1; }));
     ::close(peer);
+}
+
+// With one descriptor left at the first accept, the connection took it and
+// the thread that watches arrivals could not be started; that failure stood
+// for the server's life, and a later 150 ms stall of the event loop in the
+// middle of a record lost every record (10 queued, 0 intact). The watch is
+// now tried again at the next accept.
+TEST_F(OutOfDescriptors, AtTheFirstAcceptLeavesLaterArrivalsWatched)
+{
+    const int first = ConnectLoopback(m_nPort);  // waits in the system until the server takes it
+    ASSERT_GE(first, 0);
+    {
+        NoFreeDescriptor limit(1);
+        ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; })) << "the first peer was not taken";
+    }
+
+    // Descriptors are plentiful again. The server reads the first 20 bytes of
+    // a record; 5 ms later the rest and ten more records come in while its
+    // event loop stands still, and it reads them 150 ms after the first piece.
+    Peer peer = Connect();
+    ASSERT_NE(peer.client, nullptr);
+    const std::string stream = Stream(100, 11);
+    m_nowMs = 1000;
+    peer.Send(stream.substr(0, 20));
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nOffset == 20; }));
+    m_nowMs = 1005;
+    peer.Send(stream.substr(20));
+    ASSERT_TRUE(StallUntil([&] { return peer.client->m_arrivals.Received() >= stream.size(); }))
+        << "the arrival was not noted while the event loop stood still";
+    m_nowMs = 1150;
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nOffset == stream.size(); }));
+    const RecordRing& queue = peer.client->m_queue;
+    ASSERT_EQ(queue.m_nWrite, 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(Bytes(queue.m_slots[i]), Bytes(MakeRecord(100 + i))) << "record " << i;
+    ::close(first);
 }
 
 }  // namespace

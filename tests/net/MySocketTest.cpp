@@ -142,15 +142,14 @@ TEST_F(Send, SocketWithoutStreamsRefuses)
     ASSERT_TRUE(WaitFor([&] { return peer.socket->bytesAvailable() == 40; }));
 }
 
-// A peer that has closed its end looks at first like one that only finished
-// sending, so a record may still be handed over; its system answers with a
-// reset, and from then on sending fails: a failure, never S_OK.
+// Once the peer has gone, its client has said farewell and freed its
+// connection: sending fails, never S_OK, also for records sent before the
+// departure was noticed.
 TEST_F(Send, AfterThePeerHasGoneFailsAndDropsTheStreams)
 {
     Peer peer = Connect();
     ASSERT_NE(peer.client, nullptr);
     peer.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->PeerFinished(); }));
 
     const MessageRecord record = MakeRecord(1);
     int handedOver = 0;
@@ -179,6 +178,29 @@ TEST_F(Send, IntoAConnectionThePeerHasResetFails)
 
     EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
     EXPECT_EQ(peer.client->m_pArOut, nullptr);
+}
+
+// The write buffer had no bound: 2.5 million records to a peer that never
+// reads were all taken, 95 MB piled up in the client. Now the buffer stops at
+// its bound and SendRecord says so, keeping the streams for later.
+TEST_F(Send, ToAPeerThatNeverReadsStopsAtTheWriteBound)
+{
+    const int peer = ConnectLoopback(m_nPort);
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
+    CClient* client = m_server.m_clients.front();
+    const MessageRecord record = MakeRecord(3);
+    constexpr int kMostRecords = 1'000'000;  // 40 MB, far beyond what the systems' buffers take
+    int taken = 0;
+    while (taken < kMostRecords && client->SendRecord(&record) == S_OK)
+        ++taken;
+    const std::int64_t waiting = BytesWaitingToGoOut(client);
+    std::cout << "[ write bound ] " << taken << " records taken, " << waiting << " bytes in the client's buffer\n";
+    ::close(peer);
+    ASSERT_LT(taken, kMostRecords) << "SendRecord never refused a record";
+    EXPECT_LE(waiting, CTcpConnection::kWriteBufferBytes);
+    EXPECT_GT(waiting, CTcpConnection::kWriteBufferBytes - static_cast<std::int64_t>(kRecordSize));
+    EXPECT_NE(client->m_pArOut, nullptr) << "a full buffer is no broken connection";
 }
 
 // Records sent just before a client is deleted still reach a peer that reads

@@ -7,10 +7,12 @@
 #include "net/Server.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,7 +33,8 @@
 
 inline bool IsClientNotification(QEvent::Type type)
 {
-    return type == WM_CLIENT_RECEIVE || type == WM_CLIENT_ACCEPT || type == WM_CLIENT_REMOVE;
+    return type == WM_CLIENT_RECEIVE || type == WM_CLIENT_ACCEPT || type == WM_CLIENT_REMOVE
+           || type == WM_CLIENT_CLOSE;
 }
 
 struct Notification
@@ -43,10 +49,8 @@ class NotifyRecorder : public QObject
 public:
     int Count(QEvent::Type type) const
     {
-        int count = 0;
-        for (const Notification& n : m_received)
-            count += n.type == type ? 1 : 0;
-        return count;
+        const auto found = m_counts.find(type);
+        return found == m_counts.end() ? 0 : found->second;
     }
 
     std::vector<Notification> m_received;
@@ -57,8 +61,12 @@ protected:
         if (!IsClientNotification(e->type()))
             return QObject::event(e);
         m_received.push_back({e->type(), static_cast<CClientNotifyEvent*>(e)->m_pClient});
+        ++m_counts[e->type()];
         return true;
     }
+
+private:
+    std::map<QEvent::Type, int> m_counts;
 };
 
 // Counts the client notifications delivered to any object of the application.
@@ -137,8 +145,34 @@ inline bool StallUntil(const std::function<bool()>& condition, int timeoutMs = 5
     return true;
 }
 
+// The descriptors the process holds open now.
+inline int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Runs the event loop, deleting what was left for deletion, until the
+// condition holds or timeoutMs have passed. Unlike WaitFor it does not sleep
+// 10 ms between rounds but wakes with every event (and a 5 ms tick), so that
+// thousands of short waits stay quick.
+inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 // What the tests look at on a client's connection.
-inline bool PeerHasFinished(const CClient* client) { return client->m_pSocket->PeerFinished(); }
 inline std::int64_t BytesWaitingToGoOut(const CClient* client) { return client->m_pSocket->BytesToWrite(); }
 inline std::int64_t BytesNotAcknowledged(const CClient* client)
 {

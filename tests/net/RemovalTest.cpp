@@ -1,7 +1,7 @@
 // Removing a client while its peer is still busy: the farewell and everything
 // sent before it reach a peer that keeps sending, a peer that never reads is
-// cut off within the lingering time, and a peer that has only finished its own
-// sending is still sent to.
+// cut off within the lingering time, and a peer that goes on sending after
+// the end of the stream gets no reset.
 
 #include "NetTestSupport.h"
 
@@ -32,8 +32,10 @@ bool IsClosed(int socket)
 class FloodingPeer
 {
 public:
-    explicit FloodingPeer(quint16 port, bool readFromTheStart)
-        : m_socket(ConnectLoopback(port)), m_bReading(readFromTheStart)
+    // sendAfterEndMs: how long the peer goes on sending once it has seen the
+    // server's end of the stream.
+    explicit FloodingPeer(quint16 port, bool readFromTheStart, int sendAfterEndMs = 0)
+        : m_socket(ConnectLoopback(port)), m_bReading(readFromTheStart), m_nSendAfterEndMs(sendAfterEndMs)
     {
         if (m_socket >= 0)
             m_thread = std::thread([this] { Run(); });
@@ -54,6 +56,8 @@ public:
     // After Done only.
     const std::string& Received() const { return m_received; }
     std::uint64_t SentBytes() const { return m_nSent; }
+    // The server reset the connection (a send or receive failed); after Done only.
+    bool SawReset() const { return m_bSawReset; }
 
 private:
     void Run()
@@ -61,8 +65,12 @@ private:
         const std::string records = Stream(500, 100);
         std::size_t at = 0;
         bool sending = true;
+        std::chrono::steady_clock::time_point sendUntil{};
+        bool ended = false;
         char buffer[65536];
         while (!m_bStop) {
+            if (ended && (!sending || std::chrono::steady_clock::now() >= sendUntil))
+                break;
             pollfd poll{m_socket, static_cast<short>((m_bReading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0};
             if (::poll(&poll, 1, 10) < 0)
                 break;
@@ -73,14 +81,19 @@ private:
                     at = (at + static_cast<std::size_t>(count)) % records.size();
                 } else if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
                     sending = false;  // the server has closed or reset its end
+                    m_bSawReset = m_bSawReset || errno == ECONNRESET || errno == EPIPE;
                 }
             }
-            if (m_bReading && (poll.revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (m_bReading && !ended && (poll.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t count = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
                 if (count > 0) {
                     m_received.append(buffer, static_cast<std::size_t>(count));
-                } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-                    break;  // end-of-stream, or a reset after what was delivered
+                } else if (count == 0) {
+                    ended = true;  // end-of-stream: go on sending for a while if asked to
+                    sendUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nSendAfterEndMs);
+                } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                    m_bSawReset = true;  // a reset after what was delivered
+                    break;
                 }
             }
         }
@@ -89,6 +102,8 @@ private:
 
     int m_socket;
     std::atomic<bool> m_bReading;
+    int m_nSendAfterEndMs;
+    bool m_bSawReset = false;
     std::atomic<bool> m_bStop = false;
     std::atomic<bool> m_bDone = false;
     std::atomic<std::uint64_t> m_nSent = 0;
@@ -195,30 +210,32 @@ TEST_F(LingeringSocket, OfAPeerThatNeverReadsIsResetWithinTheBound)
               << kLingerMs << " ms)\n";
 }
 
-using HalfClosedPeer = LoopbackServer;
-
-// A peer that has finished sending may still read: records and the farewell
-// still reach it, and it then sees the end of the stream.
-TEST_F(HalfClosedPeer, StillGetsRecordsAndTheFarewell)
+// Closing once the peer had acknowledged everything, while it still sent,
+// made the system answer its data with a reset (5 resets over 5 removals); a
+// Windows peer drops unread data on a reset. The connection now goes on
+// throwing input away until the peer finishes too.
+TEST_F(LingeringSocket, WhileThePeerStillSendsEndsWithoutAReset)
 {
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-    peer.Send(Bytes(MakeRecord(1)));
-    ASSERT_EQ(::shutdown(static_cast<int>(peer.socket->socketDescriptor()), SHUT_WR), 0);
-    ASSERT_TRUE(WaitFor([&] { return PeerHasFinished(peer.client); }));
-    EXPECT_EQ(peer.client->m_queue.m_nWrite, 1);
+    constexpr int kSendAfterEndMs = 400;  // far beyond a look at the acknowledgement, well within the bound
+    auto flooding = std::make_unique<FloodingPeer>(m_nPort, true, kSendAfterEndMs);
+    FloodingPeer& peer = *flooding;
+    ASSERT_TRUE(peer.IsConnected());
+    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
+    CClient* client = m_server.m_clients.front();
+    const MessageRecord record = MakeRecord(3);
+    for (int sent = 0; sent < 10; ++sent)
+        ASSERT_EQ(client->SendRecord(&record), S_OK);
+    const int before = OpenDescriptors();
+    EXPECT_EQ(m_server.RemoveClient(client), S_OK);
 
-    const MessageRecord record = MakeRecord(2);
-    EXPECT_EQ(peer.client->SendRecord(&record), S_OK);
-    EXPECT_EQ(m_server.RemoveClient(peer.client), S_OK);
-    QByteArray received;
-    const bool ended = WaitFor([&] {
-        received += peer.socket->readAll();
-        return peer.socket->state() == QAbstractSocket::UnconnectedState;
-    });
-    received += peer.socket->readAll();
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(received.toStdString(), Bytes(record) + Bytes(kFarewellRecord));
+    ASSERT_TRUE(WaitFor([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
+    EXPECT_FALSE(peer.SawReset()) << "the server reset the connection while the peer still sent";
+    EXPECT_EQ(peer.Received().size(), 11 * kRecordSize);
+    EXPECT_EQ(OpenDescriptors(), before) << "the lingering connection closed before the peer finished";
+    // Once the peer has finished too, the connection closes.
+    flooding.reset();
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= before - 2; }))
+        << OpenDescriptors() - (before - 2) << " descriptors still open after the peer closed";
 }
 
 }  // namespace

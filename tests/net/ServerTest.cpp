@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTcpServer>
 
+#include <cerrno>
+
 namespace {
 
 using Accept = LoopbackServer;
@@ -48,6 +50,49 @@ TEST_F(Accept, WithoutAWindowListsTheClientButNeitherOpensItNorNotifies)
     EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
 }
 
+// A server whose next accepts fail as for a peer that reset its connection
+// before it was taken (WSAECONNRESET on Windows, ECONNABORTED on Linux).
+class ServerWithResetPeers : public CServer
+{
+public:
+    bool TakeWaitingConnection(NativeSocket* accepted) override
+    {
+        if (m_nResetsLeft > 0) {
+            --m_nResetsLeft;
+            m_lastAccept = AcceptOutcomeOfError(kResetBeforeAccept);
+            return false;
+        }
+        return CServer::TakeWaitingConnection(accepted);
+    }
+
+#ifdef _WIN32
+    static constexpr int kResetBeforeAccept = WSAECONNRESET;
+#else
+    static constexpr int kResetBeforeAccept = ECONNABORTED;
+#endif
+    int m_nResetsLeft = 0;
+};
+
+// Such a peer paused accepting for 250 ms, so one that did it four times a
+// second kept the listener paused. Now the next connection is taken at once
+// (the pause here is a minute, so that waiting for it would show).
+TEST(AcceptAfterAResetPeer, TakesTheNextConnectionWithoutAPause)
+{
+    NotifyRecorder window;
+    ServerWithResetPeers server;
+    server.m_bindAddress = QHostAddress(QHostAddress::LocalHost);
+    server.m_nPort = 0;
+    server.m_pNotifyWnd = &window;
+    server.m_nAcceptPauseMs = 60'000;
+    ASSERT_EQ(server.Open(CMySocket::modeListen), S_OK);
+    server.m_nResetsLeft = 3;
+    const int peer = ConnectLoopback(server.m_pListener->serverPort());
+    ASSERT_GE(peer, 0);
+    EXPECT_TRUE(WaitFor([&] { return server.m_clients.size() == 1; })) << "accepting paused after a reset peer";
+    EXPECT_TRUE(WaitFor([&] { return window.Count(WM_CLIENT_ACCEPT) >= 4; }));  // the failures are notified too
+    ::close(peer);
+}
+
 using ClientReceive = LoopbackServer;
 
 TEST_F(ClientReceive, NotifiesAlsoWhenNothingWasQueued)
@@ -74,7 +119,8 @@ TEST_F(ClientReceive, PeerThatDisconnectsStaysListed)
     Peer leaving = Connect();
     ASSERT_NE(leaving.client, nullptr);
     leaving.socket->disconnectFromHost();
-    ASSERT_TRUE(WaitFor([&] { return leaving.client->m_pSocket->PeerFinished(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; }));
+    EXPECT_EQ(m_window.m_received.back().client, leaving.client);
     QTest::qWait(20);  // further events of the closed connection
     ASSERT_EQ(m_server.m_clients.size(), 2);
     EXPECT_EQ(m_server.m_clients.at(1), leaving.client);
