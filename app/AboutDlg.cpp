@@ -1,51 +1,28 @@
 #include "app/AboutDlg.h"
 
 #include "app/DialogFont.h"
-#include "app/DialogUnits.h"
+#include "app/DialogTemplate.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
-namespace {
-
-QLabel* PlaceLabel(QWidget* parent, const QString& text, const char* name, int x, int y, int width, int height,
-                   bool wrap)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
-    label->setGeometry(dlu::ToPixels(x, y, width, height));
-    return label;
-}
-
-} // namespace
-
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent)
 {
+    const DialogTemplate& about = AboutBoxTemplate();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Info über Crepulo"));
+    setWindowTitle(QString::fromUtf8(about.caption));
     setFont(DialogFont());
-    setFixedSize(dlu::ToPixelsX(250), dlu::ToPixelsY(133));
+    setFixedSize(dlu::ToPixelsX(about.width), dlu::ToPixelsY(about.height));
 
-    m_labelVersion = PlaceLabel(this, QStringLiteral("Crepulo Version 1.0"), "m_labelVersion", 7, 7, 119, 8, false);
-    m_buttonOk = new QPushButton(QStringLiteral("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
-    m_buttonOk->setGeometry(dlu::ToPixels(100, 109, 50, 16));
-    m_buttonOk->setDefault(true);
-    m_labelPurpose = PlaceLabel(this,
-                                QStringLiteral("Dieses Programm dient dazu, die standortabhängigen Dämmerungszeiten der "
-                                               "Produktfamilie \"Zendral\" zu berechnen und anzuzeigen."),
-                                "m_labelPurpose", 7, 31, 236, 19, true);
-    m_labelMethod = PlaceLabel(this,
-                               QStringLiteral("Die Berechnung basiert auf der \"Bürgerlichen Dämmerung\". Diese "
-                                              "entspricht der Zeit, wenn sich der Sonnenmittelpunkt 6° unter dem "
-                                              "wahren Horizont befindet."),
-                               "m_labelMethod", 7, 47, 236, 28, true);
+    CreateTemplateControls(*this, about.controls, [](Control, QWidget*) {});
+    m_labelVersion = findChild<QLabel*>(QStringLiteral("m_labelVersion"));
+    m_buttonOk = findChild<QPushButton*>(QStringLiteral("m_buttonOk"));
+    m_labelPurpose = findChild<QLabel*>(QStringLiteral("m_labelPurpose"));
+    m_labelMethod = findChild<QLabel*>(QStringLiteral("m_labelMethod"));
 
     // Where the font wraps a text into more lines than the template allows,
     // the label grows. The second paragraph starts at least half a line below

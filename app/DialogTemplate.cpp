@@ -37,11 +37,18 @@ QWidget* NewControl(QWidget* parent, ControlKind kind, const QString& text)
         return new QTreeWidget(parent);
     case ControlKind::GroupBox:
         return new ChartFrameBox(text, parent);
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setDefault(true);
+        return button;
+    }
     case ControlKind::StaticText:
+    case ControlKind::WrappedText:
         break;
     }
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(kind == ControlKind::WrappedText);
     return label;
 }
 

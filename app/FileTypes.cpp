@@ -1,15 +1,26 @@
 #include "app/FileTypes.h"
 
+namespace {
+
+std::vector<FileTypeText> TypesOf(const std::vector<FileType>& types)
+{
+    std::vector<FileTypeText> texts;
+    for (const FileType& type : types)
+        texts.push_back({type.filter.toStdString(), type.extension.toStdString()});
+    return texts;
+}
+
+} // namespace
+
 QString PathWithTypeEnding(const QString& path, const std::vector<FileType>& types, int chosen)
 {
-    if (chosen < 0 || std::size_t(chosen) >= types.size())
-        return path;
-    const QString& ending = types[std::size_t(chosen)].extension;
-    if (path.endsWith(ending, Qt::CaseInsensitive))
-        return path;
-    for (const FileType& other : types) {
-        if (path.endsWith(other.extension, Qt::CaseInsensitive))
-            return path.left(path.size() - other.extension.size()) + ending;
-    }
-    return path + ending;
+    return QString::fromStdString(::PathWithTypeEnding(path.toStdString(), TypesOf(types), chosen));
+}
+
+SaveFileRequest RequestOf(const SaveRequest& request)
+{
+    SaveFileRequest qt{QString::fromStdString(request.title), QString::fromStdString(request.suggestedName), {}};
+    for (const FileTypeText& type : request.types)
+        qt.types.push_back({QString::fromStdString(type.filter), QString::fromStdString(type.extension)});
+    return qt;
 }

@@ -2,6 +2,8 @@
 // The file types a save dialog offers, and the ending a chosen name gets: the
 // chosen type decides what is written, so the name carries that type's ending.
 
+#include "dialog/DialogModel.h"
+
 #include <QString>
 
 #include <vector>
@@ -32,3 +34,6 @@ struct SavedFile
 // it, otherwise the ending added ("plan" and "plan.json" give "plan.csv" for
 // CSV; "plan.txt" gives "plan.txt.csv").
 QString PathWithTypeEnding(const QString& path, const std::vector<FileType>& types, int chosen);
+
+// The request of the dialog layer with Qt's strings.
+SaveFileRequest RequestOf(const SaveRequest& request);

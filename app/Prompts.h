@@ -4,17 +4,12 @@
 // that records what was shown and answers at once.
 
 #include "app/FileTypes.h"
+#include "dialog/DialogModel.h"
 
 #include <QColor>
 #include <QString>
 
 #include <optional>
-
-enum class MessageKind
-{
-    Information,  // information icon
-    Error,        // error icon
-};
 
 class QPrinter;
 

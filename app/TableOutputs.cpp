@@ -1,37 +1,25 @@
 #include "app/TableOutputs.h"
 
-#include "schedule/Export.h"
 #include "schedule/FileReplacing.h"
-#include "schedule/OutputNames.h"
-#include "sky/SettingsCheck.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDate>
 #include <QPrinter>
 
-#include <charconv>
-#include <chrono>
-#include <cmath>
 #include <optional>
 
 namespace {
 
-const QString kErrorCaption = QStringLiteral("Fehler...");
-
 void ShowError(Prompts& prompts, const QString& text)
 {
-    prompts.ShowMessage(text, kErrorCaption, MessageKind::Error);
+    prompts.ShowMessage(text, QString::fromUtf8(kErrorCaption), MessageKind::Error);
 }
 
 } // namespace
 
 void WriteOutput(Prompts& prompts, const QString& path, const std::string& bytes, std::string_view what)
 {
-    const std::string pathUtf8 = path.toStdString();
-    const SaveOutcome saved = WriteFileReplacing(pathUtf8, bytes);
-    if (saved.result != SaveResult::Written)
-        ShowError(prompts, QString::fromStdString(SaveFailureMessage(saved, pathUtf8, what)));
+    for (const Effect& effect : WriteOutput(path.toStdString(), bytes, what))
+        prompts.ShowMessage(QString::fromStdString(effect.text), QString::fromStdString(effect.caption), effect.icon);
 }
 
 SheetInput SheetOf(const ShownTable& table)
@@ -45,47 +33,10 @@ SheetInput SheetOf(const ShownTable& table)
     return sheet;
 }
 
-QString SuggestedOutputName(const std::string& country, const std::string& place, int placePosition,
-                            const QString& ending)
-{
-    QString name = QString::fromStdString(SuggestedFileName(country, place, placePosition));
-    name.chop(4);  // ".txt"
-    // "Bruck/mur" would turn the suggestion into a folder and a file name.
-    return name.replace(QLatin1Char('/'), QLatin1Char('-')) + ending;
-}
-
 QString SuggestedOutputName(const ShownTable& table, const QString& ending)
 {
-    return SuggestedOutputName(table.countryText, table.placeText, table.placePosition, ending);
-}
-
-std::vector<FileType> ExportFileTypes()
-{
-    std::vector<FileType> types;
-    for (const TableFormatInfo& info : TableFormats()) {
-        if (info.format != TableFormat::Text)
-            types.push_back({QString::fromUtf8(info.filter), QString::fromUtf8(info.extension)});
-    }
-    return types;
-}
-
-TableFormat ExportFormatOf(int type)
-{
-    int position = 0;
-    for (const TableFormatInfo& info : TableFormats()) {
-        if (info.format == TableFormat::Text)
-            continue;
-        if (position++ == type)
-            return info.format;
-    }
-    return TableFormat::Csv;
-}
-
-void CopyRows(const std::vector<ScheduleRow>& rows)
-{
-    if (rows.empty())
-        return;
-    QApplication::clipboard()->setText(QString::fromStdString(ClipboardText(rows)));
+    return QString::fromStdString(
+        SuggestedOutputName(table.countryText, table.placeText, table.placePosition, ending.toStdString()));
 }
 
 void PrintTable(const ShownTable& table, Prompts& prompts)
@@ -120,36 +71,4 @@ void SaveTablePdf(const ShownTable& table, Prompts& prompts)
         return;
     }
     WriteOutput(prompts, PathWithTypeEnding(file->path, types, 0), pdf, "das Jahresblatt");
-}
-
-void ExportTable(const ShownTable& table, Prompts& prompts)
-{
-    const std::vector<FileType> types = ExportFileTypes();
-    const std::optional<SavedFile> file = prompts.AskSaveFile(
-        {QStringLiteral("Exportieren"), SuggestedOutputName(table, types.front().extension), types});
-    if (!file || file->type < 0 || std::size_t(file->type) >= types.size())
-        return;
-    // The chosen type is the format asked for; the name has that type's ending
-    // by now, and the rule of the command line's --output and --format holds.
-    const QString path = PathWithTypeEnding(file->path, types, file->type);
-    const std::optional<TableFormat> format = TableFormatForOutput(ExportFormatOf(file->type), path.toStdString());
-    if (!format) {
-        ShowError(prompts, QString::fromStdString(
-                               EndingContradictsFormatMessage(path.toStdString(), ExportFormatOf(file->type))));
-        return;
-    }
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const std::optional<std::string> bytes = TableFormatBytes(*format, table.description, table.rows, now);
-    if (!bytes) {
-        ShowError(prompts, QStringLiteral("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen "
-                                          "lassen; es wurde nichts gespeichert."));
-        return;
-    }
-    WriteOutput(prompts, path, *bytes, "die Tabelle");
-}
-
-void ShowSettingsCheck(const ShownTable& table, Prompts& prompts)
-{
-    const QString text = QString::fromStdString(FindingsText(CheckSettings(table.sky))).trimmed();
-    prompts.ShowMessage(text, QString::fromUtf8(kSettingsCheckCaption), MessageKind::Information);
 }

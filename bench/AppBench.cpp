@@ -62,7 +62,7 @@ void BM_FillTableLeapYear(benchmark::State& state)
     ShowAndSettle(dlg, state);
     const QTreeWidget* table = TableOf(dlg);
     for (auto _ : state) {
-        dlg.FillTable();
+        dlg.OnRefresh();
         benchmark::DoNotOptimize(table->topLevelItemCount());
     }
     if (table->topLevelItemCount() != 366)

@@ -3,17 +3,13 @@
 // the colour dialog and the about box. The program uses SystemPrompts; tests
 // pass a fake that records what was asked and answers at once. Texts are UTF-8.
 
+#include "dialog/DialogModel.h"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-enum class MessageKind
-{
-    Information,  // information icon
-    Error,        // error icon
-};
 
 // One entry of a save dialog's type list.
 struct FileType

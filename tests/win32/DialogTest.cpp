@@ -133,7 +133,7 @@ TEST(StartUpToday, SavedTableEqualsTheCommandLinesTable)
     FakePrompts prompts;
     CTwilightDlg dlg(prompts);
     ASSERT_TRUE(dlg.Create(GetModuleHandleW(nullptr)));
-    const UtcDay today = CurrentUtcDay();
+    const UtcDate today = CurrentUtcDay();
 
     ScratchFolder folder("crepulo-win32-today");
     const std::filesystem::path cliFile = folder.path / "cli.txt";
@@ -341,7 +341,7 @@ TEST_F(Keys, CloseCommandAndBeendenEndTheDialog)
     // A field with a bad value is not checked while the window goes (Alt+F4
     // with the focus in the field).
     FakePrompts otherPrompts;
-    CTwilightDlg other(otherPrompts, [] { return UtcDay{2009, 6, 21}; });
+    CTwilightDlg other(otherPrompts, [] { return UtcDate{2009, 6, 21}; });
     ASSERT_TRUE(other.Create(GetModuleHandleW(nullptr)));
     SetFocus(other.Control(IDC_EDIT_LATITUDE));
     SetWindowTextW(other.Control(IDC_EDIT_LATITUDE), L"99");
@@ -349,7 +349,7 @@ TEST_F(Keys, CloseCommandAndBeendenEndTheDialog)
     EXPECT_FALSE(other.Handle());
     EXPECT_TRUE(otherPrompts.messages.empty());
 
-    CTwilightDlg third(otherPrompts, [] { return UtcDay{2009, 6, 21}; });
+    CTwilightDlg third(otherPrompts, [] { return UtcDate{2009, 6, 21}; });
     ASSERT_TRUE(third.Create(GetModuleHandleW(nullptr)));
     SendMessageW(third.Control(IDOK), BM_CLICK, 0, 0);
     EXPECT_FALSE(third.Handle());
@@ -479,7 +479,7 @@ TEST_F(TableMenu, CopyPutsTheSelectedRowsOnTheClipboard)
     const std::vector<ScheduleRow> rows = RowsOf(StartInput());
     ASSERT_EQ(Texts(dlg->SelectedRows()), Texts({rows[2], rows[40]}));
 
-    dlg->OnCopyRows();
+    dlg->OnTableCommand(TableCommand::Copy);
     const RowTexts first = TextsOf(rows[2]);
     const RowTexts second = TextsOf(rows[40]);
     const std::wstring expected = Wide(first.date + "\t\t" + first.morning + "\t\t" + first.evening + "\r\n" +
@@ -498,8 +498,8 @@ TEST_F(TableMenu, ExportWritesTheChosenFormatWithItsEnding)
 
     prompts.saveAnswers.push_back(SavedFile{base, 0});            // CSV, no ending typed
     prompts.saveAnswers.push_back(SavedFile{base + ".csv", 1});   // JSON: the CSV ending replaced
-    dlg->OnExportTable();
-    dlg->OnExportTable();
+    dlg->OnTableCommand(TableCommand::Export);
+    dlg->OnTableCommand(TableCommand::Export);
     EXPECT_EQ(ReadFileBytes(PathOf(base + ".csv")), CsvBytes(rows));
     const TableDescription description =
         DescribeTable(input, "6.000", "51.000", "1", PlaceChoice{0, 46});

@@ -1,16 +1,15 @@
-// The resource script of crepulo.exe held against the Linux dialog's template:
-// the same controls in the same order, at the same places, with the same texts
-// and of the same kinds, so that both programs lay the dialogs out alike.
+// The resource script of crepulo.exe held against the dialog templates of the
+// dialog layer, control by control: the same controls in the same order, with
+// the same ids, kinds, texts and rectangles in dialog units. The script is the
+// Windows form of the templates; this test keeps the two one.
 
-#include "AppTestSupport.h"
 #include "ResourceScript.h"
 
-#include "app/AboutDlg.h"
-#include "app/DialogUnits.h"
+#include "dialog/Templates.h"
 
-#include <QGroupBox>
-#include <QLabel>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,100 +23,69 @@ std::string ReadScript()
     return text.str();
 }
 
-// The window class a control of the given kind has on Windows.
-const char* WindowClassOf(const QWidget* widget)
-{
-    if (qobject_cast<const QComboBox*>(widget))
-        return "ComboBox";
-    if (qobject_cast<const QLineEdit*>(widget))
-        return "Edit";
-    if (qobject_cast<const QTreeWidget*>(widget))
-        return "SysListView32";
-    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget))
-        return "Button";
-    if (qobject_cast<const QLabel*>(widget))
-        return "Static";
-    return "?";
-}
-
-QString TextOf(const QWidget* widget)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
-    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
-        return group->title();
-    return {};
-}
-
-bool HasStyle(const ScriptControl& control, const std::string& style)
+bool HasStyle(const ScriptControl& control, const char* style)
 {
     return std::find(control.styles.begin(), control.styles.end(), style) != control.styles.end();
 }
 
-// Each scripted control against the widget at the same place in the Qt
-// dialog's child order (which is its template order). With `wrapsGrow`,
-// texts of more than one line may grow and move down where the font wraps
-// them into more lines (the about box).
-void ExpectScriptMatches(const QWidget& dialog, const ScriptDialog& scripted, bool wrapsGrow)
+// The kind of control a script statement makes.
+ControlKind KindOf(const ScriptControl& control)
 {
-    std::vector<const QWidget*> widgets;
-    for (const QObject* child : dialog.children()) {
-        if (child->isWidgetType())
-            widgets.push_back(static_cast<const QWidget*>(child));
-    }
-    ASSERT_GE(widgets.size(), scripted.controls.size());
-    EXPECT_EQ(dialog.size(), QSize(dlu::ToPixelsX(scripted.width), dlu::ToPixelsY(scripted.height)));
+    if (control.windowClass == "ComboBox")
+        return ControlKind::DropDownList;
+    if (control.windowClass == "Edit")
+        return ControlKind::Edit;
+    if (control.windowClass == "SysListView32")
+        return ControlKind::ListView;
+    if (control.windowClass == "Static")
+        return control.height > 8 ? ControlKind::WrappedText : ControlKind::StaticText;
+    if (HasStyle(control, "BS_AUTOCHECKBOX"))
+        return ControlKind::CheckBox;
+    if (HasStyle(control, "BS_AUTORADIOBUTTON"))
+        return ControlKind::RadioButton;
+    if (HasStyle(control, "BS_GROUPBOX"))
+        return ControlKind::GroupBox;
+    return HasStyle(control, "BS_DEFPUSHBUTTON") ? ControlKind::DefaultButton : ControlKind::PushButton;
+}
 
-    for (std::size_t i = 0; i < scripted.controls.size(); ++i) {
+void ExpectScriptIsTemplate(const ScriptDialog& scripted, const DialogTemplate& dialog)
+{
+    EXPECT_EQ(scripted.caption, dialog.caption);
+    EXPECT_EQ(scripted.width, dialog.width);
+    EXPECT_EQ(scripted.height, dialog.height);
+    ASSERT_EQ(scripted.controls.size(), dialog.controls.size());
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         const ScriptControl& control = scripted.controls[i];
-        const QWidget* widget = widgets[i];
-        SCOPED_TRACE("control " + std::to_string(i + 1) + " " + widget->objectName().toStdString());
-        EXPECT_EQ(control.windowClass, WindowClassOf(widget));
-        EXPECT_EQ(QString::fromStdString(control.text), TextOf(widget));
-        const QRect placed = widget->geometry();
-        EXPECT_EQ(placed.x(), dlu::ToPixelsX(control.x));
-        if (wrapsGrow && control.windowClass == "Static" && control.height > 8) {
-            EXPECT_GE(placed.y(), dlu::ToPixelsY(control.y));
-            EXPECT_GE(placed.height(), dlu::ToPixelsY(control.height));
-            EXPECT_EQ(placed.width(), dlu::ToPixelsX(control.width));
-            continue;
-        }
-        EXPECT_EQ(placed.y(), dlu::ToPixelsY(control.y));
-        // Texts may widen on Linux where a font needs more room; lists keep
-        // the width and take the closed height of the fields.
-        if (control.windowClass == "Static" || HasStyle(control, "BS_AUTOCHECKBOX") ||
-            HasStyle(control, "BS_AUTORADIOBUTTON")) {
-            EXPECT_GE(placed.width(), dlu::ToPixelsX(control.width));
-            EXPECT_EQ(placed.height(), dlu::ToPixelsY(control.height));
-        } else if (control.windowClass == "ComboBox") {
-            EXPECT_EQ(placed.width(), dlu::ToPixelsX(control.width));
-        } else {
-            EXPECT_EQ(placed.size(), QSize(dlu::ToPixelsX(control.width), dlu::ToPixelsY(control.height)));
-        }
+        const TemplateControl& row = dialog.controls[i];
+        SCOPED_TRACE(std::string("control ") + std::to_string(i + 1) + " " + row.name);
+        EXPECT_EQ(control.id, int(row.id));
+        EXPECT_EQ(control.text, row.text);
+        EXPECT_EQ(control.x, row.rect.x);
+        EXPECT_EQ(control.y, row.rect.y);
+        EXPECT_EQ(control.width, row.rect.width);
+        EXPECT_EQ(control.height, row.rect.height);
+        // The main dialog's three default buttons are pushed by no Enter:
+        // push buttons of the template either way.
+        const ControlKind kind = KindOf(control);
+        if (row.kind == ControlKind::PushButton)
+            EXPECT_TRUE(kind == ControlKind::PushButton || kind == ControlKind::DefaultButton);
+        else
+            EXPECT_EQ(int(kind), int(row.kind));
     }
 }
 
 } // namespace
 
-using ResourceScript = DialogFixture;
-
-TEST_F(ResourceScript, Dialog102IsTheLinuxDialogsTemplate)
+TEST(ResourceScript, Dialog102IsTheMainTemplate)
 {
     const std::optional<ScriptDialog> scripted = ReadScriptDialog(ReadScript(), 102);
     ASSERT_TRUE(scripted);
-    EXPECT_EQ(scripted->controls.size(), 44u);
-    EXPECT_EQ(QString::fromStdString(scripted->caption), dlg->windowTitle());
-    ExpectScriptMatches(*dlg, *scripted, false);
+    ExpectScriptIsTemplate(*scripted, MainDialogTemplate());
 }
 
-TEST(ResourceScriptAbout, Dialog100IsTheLinuxAboutBox)
+TEST(ResourceScript, Dialog100IsTheAboutTemplate)
 {
     const std::optional<ScriptDialog> scripted = ReadScriptDialog(ReadScript(), 100);
     ASSERT_TRUE(scripted);
-    EXPECT_EQ(scripted->controls.size(), 4u);
-    CAboutDlg about;
-    EXPECT_EQ(QString::fromStdString(scripted->caption), about.windowTitle());
-    ExpectScriptMatches(about, *scripted, true);
+    ExpectScriptIsTemplate(*scripted, AboutBoxTemplate());
 }

@@ -74,7 +74,7 @@ class DialogFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dlg = std::make_unique<CTwilightDlg>(prompts, [] { return UtcDay{2009, 6, 21}; });
+        dlg = std::make_unique<CTwilightDlg>(prompts, [] { return UtcDate{2009, 6, 21}; });
         ASSERT_TRUE(dlg->Create(GetModuleHandleW(nullptr)));
         Pump();
     }

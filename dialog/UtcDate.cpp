@@ -1,4 +1,4 @@
-#include "app/UtcDate.h"
+#include "dialog/UtcDate.h"
 
 UtcDate UtcDateOf(std::chrono::system_clock::time_point when)
 {
