@@ -1,5 +1,6 @@
 // A full repaint of the chart of a leap year (366 rows, both curves, every
-// label) into an image the size of the dialog's chart frame.
+// label) into an image the size of the dialog's chart frame, and the part of
+// it that needs no toolkit: building the scene.
 
 #include "chart/ChartPainter.h"
 #include "schedule/Schedule.h"
@@ -42,5 +43,15 @@ void BM_RepaintYearChart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RepaintYearChart)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMicrosecond);
+
+void BM_BuildYearChartScene(benchmark::State& state)
+{
+    const ChartData data = LeapYearChart(state.range(0) != 0);
+    for (auto _ : state) {
+        const Scene scene = BuildChartScene(data);
+        benchmark::DoNotOptimize(scene.items.data());
+    }
+}
+BENCHMARK(BM_BuildYearChartScene)->Arg(0)->Arg(1)->ArgName("grid")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,85 +1,18 @@
 #pragma once
-// The twilight chart: frame, axis titles, time scale, date axis, grid and the
-// morning and evening curves, painted from the table's time texts. The same
-// code paints the dialog and the chart images of the command line.
+// The twilight chart and the colour swatches painted with QPainter: their
+// scenes (ChartScene.h) drawn by the scene painter. The same code paints the
+// dialog and the chart images of the command line.
 
-#include "chart/ChartTypes.h"
-#include "schedule/NumberText.h"  // ParseClockCell reads the time texts
-#include "schedule/Schedule.h"
-
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "chart/ChartScene.h"
 
 class QPainter;
 
-// The period of the date axis and of the curve points.
-enum class ChartPeriod
-{
-    Year,   // one row per day of a year; 13 month marks
-    Month,  // one row and one mark per day of a month
-    Day,    // one row in the middle
-};
-
-// Where the dialog's chart frame (the group box "Grafische Darstellung") lies,
-// in client pixels; a chart image has the same size.
-inline constexpr PixelRect kDialogChartFrame{11, 11, 490, 339};
-
-// The two time texts of one table row, as the table shows them ("06:15").
-struct ChartRowCells
-{
-    std::string morning;
-    std::string evening;
-};
-
-// The true twilight of one table row, in hours from the row date's 00:00 (the
-// summer hour included, as in the table); below 0 or from 24 on it lies on the
-// day before or after. None: the sun does not cross -6 degrees that day.
-struct ChartTrueHours
-{
-    std::optional<double> morning;
-    std::optional<double> evening;
-};
-
-// Everything the chart shows, read before painting starts.
-struct ChartData
-{
-    PixelRect frame = kDialogChartFrame;        // F: filled, and the chart drawn inside
-    COLORREF faceColour = MakeColour(239, 239, 239);  // fill of F (the buttons' face colour)
-    ChartPeriod period = ChartPeriod::Year;
-    bool grid = false;          // grid lines instead of long ticks
-    bool showMorning = true;    // curve 1
-    bool showEvening = true;    // curve 2
-    COLORREF morningColour = kMorningStartColour;
-    COLORREF eveningColour = kEveningStartColour;
-    std::vector<ChartRowCells> rows;  // the table's rows in order
-    std::vector<int> selectedRows;    // selected table rows, ascending
-    // The true twilight beside the rows, one entry per row; empty: none drawn.
-    std::vector<ChartTrueHours> trueHours;
-};
-
-// Paints the chart for `data` with integer geometry and no antialiasing. The
-// plot area is F shrunk by 30 left, 25 top, 9 right and 35 bottom; 0:00 lies on
-// its bottom edge and 23:59 on its top edge. A time text that does not read as
-// "hour:minute" leaves a gap in its curve; an hour of 24 or more is drawn as
-// 23:59. A single row of a year or month table is drawn in the middle. With
-// true hours, each shown curve gets a thin line of the true twilight in its
-// colour beneath it, through the points where a dot of that time would have its
-// centre: a point without a neighbour is a short dash, a day without the event
-// leaves a gap, and times outside 00:00..23:59 are cut off at the plot's edge.
-// Without them not a pixel differs. The painter's state is the same afterwards.
+// Paints the chart for `data` (BuildChartScene) with integer geometry and no
+// antialiasing. The painter's state is the same afterwards.
 void PaintChart(QPainter& p, const ChartData& data);
 
-// A colour swatch: the rectangle filled with `colour` and framed one pixel wide
-// in the inverted colour.
+// Paints a colour swatch (SwatchScene).
 void PaintSwatch(QPainter& p, const PixelRect& swatch, COLORREF colour);
-
-// The chart period of a table period (no period draws like a day).
-ChartPeriod ChartPeriodOf(Period period);
-
-// The time texts of computed schedule rows.
-std::vector<ChartRowCells> ChartRowsOf(const std::vector<ScheduleRow>& rows);
 
 // The fill colour of the chart frame: the button colour of the application's palette.
 COLORREF ButtonFaceColour();

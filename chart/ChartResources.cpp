@@ -230,8 +230,7 @@ CChartPen::CChartPen() : m_pen(MakePen(PS_SOLID, 4, 0)), m_nCreated(1) {}
 
 QPen* CChartPen::GetPen(int style, int width, COLORREF colour)
 {
-    if (colour == 0)
-        colour = 0x000001;
+    colour = PenColour(colour);
     if (width != 0) {
         m_pen = MakePen(style, width, colour);
         ++m_nCreated;

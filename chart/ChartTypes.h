@@ -23,6 +23,8 @@ constexpr int BlueOf(COLORREF c) { return int((c >> 16) & 0xFF); }
 // The colour with red, green and blue inverted: the frame of a swatch and the
 // dot of a selected row.
 constexpr COLORREF InvertedColour(COLORREF c) { return ~c & 0xFFFFFF; }
+// The colour a pen is made in: black (0) becomes 0x000001, which still looks black.
+constexpr COLORREF PenColour(COLORREF c) { return c == 0 ? 0x000001 : c; }
 
 // The curve colours the program starts with: blue mornings, green evenings.
 inline constexpr COLORREF kMorningStartColour = MakeColour(0, 0, 255);
@@ -40,4 +42,6 @@ struct PixelRect
     constexpr int Height() const { return bottom - top; }
     // Left and top edges inside, right and bottom edges outside.
     constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+
+    friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };

@@ -1,23 +1,15 @@
 #pragma once
-// The year sheet: the printed schedule an installer hands over. A heading with
-// the place and the period, the inputs, the chart (painted by the dialog's own
-// chart code, as vectors), the table and a footer with the program's version,
-// the date of creation and a fingerprint of the exported text file. A year
-// takes two A4 landscape pages (overview with chart, then the twelve months
-// side by side); a month or a day takes one page. The same pages go to a PDF
-// file (QPdfWriter) or a printer (QPrinter).
+// The year sheet painted with Qt: its pages (SheetScene.h, laid out with Qt's
+// measure of the texts) go to a PDF file (QPdfWriter) or a printer (QPrinter).
 
 #include "chart/ChartPainter.h"
+#include "chart/SheetScene.h"
 #include "schedule/Formats.h"
 
-#include <QColor>
 #include <QDate>
-#include <QFont>
 #include <QPageLayout>
-#include <QRectF>
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,56 +27,10 @@ struct SheetInput
     bool grid = true;  // grid lines in the chart: easier to read on paper
 };
 
-// Layout units: a tenth of a point (1/720 inch), so that whole pixel sizes of
-// the fonts give sizes in steps of 0.1 pt.
-inline constexpr double kSheetUnitsPerPoint = 10.0;
-
-// One text in its cell. The cell is where the text may lie; nothing is clipped.
-struct SheetText
-{
-    QRectF cell;
-    QString text;
-    QFont font;  // pixel size in layout units
-    int flags = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor colour = Qt::black;
-};
-
-// A filled rectangle: row shading, rules, colour swatches.
-struct SheetBox
-{
-    QRectF rect;
-    QColor colour;
-};
-
-// The chart, painted at its dialog size (ChartData::frame) and scaled into `rect`.
-struct SheetChart
-{
-    QRectF rect;
-    double scale = 1.0;  // layout units per chart pixel
-    ChartData data;
-};
-
-struct SheetPage
-{
-    std::vector<SheetBox> boxes;
-    std::vector<SheetText> texts;
-    std::optional<SheetChart> chart;
-};
-
-// All pages, in layout units with the origin at the top left of the printable
-// area (the page inside its margins).
-struct SheetLayout
-{
-    QPageLayout pageLayout;  // A4 landscape, 10 mm margins
-    QSizeF size;             // the printable area in layout units
-    std::vector<SheetPage> pages;
-};
-
 // The sheet's page: A4 landscape with 10 mm margins, whatever it holds.
 QPageLayout SheetPageLayout();
 
-// Lays out the pages of `input`. Text sizes never fall below 6 pt; a text that
-// would not fit its cell is set smaller, and only at 6 pt shortened with "…".
+// Lays out the pages of `input` with Qt's measure of the sheet's texts.
 SheetLayout LayOutSheet(const SheetInput& input);
 
 // Paints the sheet onto a PDF writer or a printer: sets the page layout, then

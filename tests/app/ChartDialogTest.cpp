@@ -217,8 +217,8 @@ TEST_F(ChartDialog, ReadsTheControlsAndTheTableTexts)
     EXPECT_TRUE(data.showMorning);
     EXPECT_FALSE(data.showEvening);
     ASSERT_EQ(data.rows.size(), 1u);
-    EXPECT_EQ(data.rows[0].morning, "04:34");  // 21 June 2009 at PLZ=46
-    EXPECT_EQ(data.rows[0].evening, "22:40");
+    EXPECT_EQ(data.rows[0].morning, (ClockTime{4, 34}));  // 21 June 2009 at PLZ=46
+    EXPECT_EQ(data.rows[0].evening, (ClockTime{22, 40}));
     EXPECT_EQ(data.selectedRows, std::vector<int>{0});
 }
 

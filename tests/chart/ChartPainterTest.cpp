@@ -2,6 +2,7 @@
 // coordinates worked out by hand from the chart's integer geometry, and the
 // labels through a paint device that records the texts it receives.
 
+#include "ChartRowTexts.h"
 #include "PaintRecorder.h"
 
 #include "chart/ChartPainter.h"
@@ -37,19 +38,19 @@ const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kYellow = qRgb(255, 255, 0);
 const QRgb kMagenta = qRgb(255, 0, 255);
 
-ChartData MakeData(ChartPeriod period, std::vector<ChartRowCells> rows = {})
+ChartData MakeData(ChartPeriod period, const std::vector<RowText>& rows = {})
 {
     ChartData data;
     data.frame = kFrame;
     data.faceColour = kFace;
     data.period = period;
-    data.rows = std::move(rows);
+    data.rows = RowsOfTexts(rows);
     return data;
 }
 
-std::vector<ChartRowCells> SameRows(int count, const char* morning, const char* evening)
+std::vector<RowText> SameRows(int count, const char* morning, const char* evening)
 {
-    return std::vector<ChartRowCells>(std::size_t(count), ChartRowCells{morning, evening});
+    return std::vector<RowText>(std::size_t(count), RowText{morning, evening});
 }
 
 QImage Paint(const ChartData& data, QSize size = QSize(500, 360))
@@ -452,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Chart, ChartHighlight, ::testing::ValuesIn(kHighlightCa
 
 TEST(ChartCurve, EveryRowHasItsDotInMonthMode)
 {
-    std::vector<ChartRowCells> rows = SameRows(31, "06:00", "18:00");
+    std::vector<RowText> rows = SameRows(31, "06:00", "18:00");
     const int month31[] = {40,  54,  69,  84,  98,  113, 128, 142, 157, 172, 186, 201, 216, 230, 245, 260,
                            274, 289, 304, 318, 333, 348, 362, 377, 392, 406, 421, 436, 450, 465, 480};
     const QImage image = Paint(MakeData(ChartPeriod::Month, rows));
@@ -539,6 +540,7 @@ struct RepaintCase
     ChartPeriod period;
     int rows;
     int labels;  // each label asks for the font and the brush twice
+    int pens;    // each curve with a joining line asks for its pen once
 };
 
 void PrintTo(const RepaintCase& c, std::ostream* os)
@@ -573,21 +575,23 @@ TEST_P(ChartRepaint, EveryPaintRenewsTheObjectsAndHoldsNoMore)
     EXPECT_EQ(image, first);
     EXPECT_EQ(g_chartFonts.CustomCreationCount() - fonts, long(kPaints) * 2 * c.labels);
     EXPECT_EQ(g_chartBrush.CreationCount() - brushes, long(kPaints) * 2 * c.labels);
-    EXPECT_EQ(g_chartPen.CreationCount() - pens, long(kPaints) * 2);
+    EXPECT_EQ(g_chartPen.CreationCount() - pens, long(kPaints) * c.pens);
     // Still the same single objects, now holding what the last paint asked for.
     EXPECT_EQ(g_chartFonts.GetFont(0, 0, 0, QString()), font);
     EXPECT_EQ(font->pixelSize(), 10);
     EXPECT_EQ(g_chartBrush.GetBrush(0x01000000), brush);
     EXPECT_EQ(brush->color(), QColor(0x89, 0x67, 0x45));
     EXPECT_EQ(g_chartPen.GetPen(PS_SOLID, 0, 0), pen);
-    EXPECT_EQ(pen->color(), QColor(0, 255, 0));
+    if (c.pens > 0) {
+        EXPECT_EQ(pen->color(), QColor(0, 255, 0));
+    }
 }
 
 const RepaintCase kRepaintCases[] = {
-    {"Year", ChartPeriod::Year, 366, 9},
-    {"Month31", ChartPeriod::Month, 31, 13},
-    {"Month28", ChartPeriod::Month, 28, 12},
-    {"Day", ChartPeriod::Day, 1, 7},
+    {"Year", ChartPeriod::Year, 366, 9, 2},
+    {"Month31", ChartPeriod::Month, 31, 13, 2},
+    {"Month28", ChartPeriod::Month, 28, 12, 2},
+    {"Day", ChartPeriod::Day, 1, 7, 0},  // one dot per curve, nothing to join
 };
 
 INSTANTIATE_TEST_SUITE_P(Chart, ChartRepaint, ::testing::ValuesIn(kRepaintCases),

@@ -4,6 +4,8 @@
 // files written whole or not at all.
 
 #include "chart/YearSheet.h"
+
+#include <QRectF>
 #include "tests/schedule/ChildProcess.h"
 #include "tests/schedule/StartUpTables.h"
 
@@ -106,8 +108,9 @@ TEST_P(SheetCliPdf, PopplerReadsEveryRowOfTheTable)
     ASSERT_EQ(SheetTitle(input).toStdString(), c.title);
     const SheetLayout layout = LayOutSheet(input);
     ASSERT_TRUE(layout.pages.front().chart.has_value());
-    const QRectF chart = layout.pages.front().chart->rect;
-    const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
+    const PixelRect& chartRect = layout.pages.front().chart->rect;
+    const QRectF chart(chartRect.left, chartRect.top, chartRect.Width(), chartRect.Height());
+    const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
     auto points = [&](double units, double originPoints, double spare) {
         return std::to_string(units / kSheetUnitsPerPoint + originPoints + spare);
     };

@@ -2,6 +2,7 @@
 // an image without antialiasing: pixels at coordinates worked out by hand from
 // the chart's integer geometry.
 
+#include "ChartRowTexts.h"
 #include "chart/ChartPainter.h"
 
 #include <QImage>
@@ -31,7 +32,7 @@ ChartData MakeData(ChartPeriod period, int rows, const char* morning = "06:00", 
     data.frame = kFrame;
     data.faceColour = kFace;
     data.period = period;
-    data.rows.assign(std::size_t(rows), ChartRowCells{morning, evening});
+    data.rows.assign(std::size_t(rows), RowOfTexts(morning, evening));
     return data;
 }
 

@@ -2,13 +2,16 @@
 // and the PDF it makes read back with poppler's tools (pdfinfo, pdfimages,
 // pdffonts, pdftotext) by a Python script against the exported text file.
 
+#include "chart/ScenePainter.h"
 #include "chart/YearSheet.h"
 
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "tests/schedule/ChildProcess.h"
 
-#include <QFontMetricsF>
+#include "chart/ChartResources.h"
+
+#include <QFontMetrics>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -49,6 +52,8 @@ const SheetCase kCases[] = {
     {"FebruaryLeapMonth", 15, 13, "", "", 1, true, Period::Month, 2012, 2, 1, 30, {0, 0}, -30, {23, 59}},
     {"SouthernDay", -1, 0, "-58.380", "-34.600", -3, false, Period::Day, 2011, 12, 21, 0, {0, 0}, 0, {23, 59}},
     {"MidsummerDay", 0, 46, "", "", 1, true, Period::Day, 2009, 6, 21, 0, {0, 0}, 0, {23, 59}},
+    {"MarchWithSwitchSunday", 0, 46, "", "", 1, true, Period::Month, 2009, 3, 1, 0, {6, 0}, 0, {23, 59}},
+    {"OctoberNoSummerTime", 0, 46, "", "", 1, false, Period::Month, 2009, 10, 1, 0, {0, 0}, 0, {23, 59}},
 };
 
 SheetInput InputOf(const SheetCase& c)
@@ -98,10 +103,32 @@ bool Meet(const QRectF& a, const QRectF& b, double tolerance)
            && b.top() + tolerance < a.bottom();
 }
 
-std::string Describe(const SheetText& t)
+QRectF RectOf(const PixelRect& r)
 {
-    return t.text.toStdString() + " in (" + std::to_string(t.cell.x()) + "," + std::to_string(t.cell.y()) + " "
-           + std::to_string(t.cell.width()) + "x" + std::to_string(t.cell.height()) + ")";
+    return QRectF(r.left, r.top, r.Width(), r.Height());
+}
+
+std::vector<SceneText> TextsOf(const SheetPage& page)
+{
+    std::vector<SceneText> texts;
+    for (const ScenePrimitive& item : page.scene.items) {
+        if (const SceneText* t = std::get_if<SceneText>(&item))
+            texts.push_back(*t);
+    }
+    return texts;
+}
+
+// Where a text's ink may lie: its extent as the painter measures it, placed in its box.
+QRectF BoundsOf(const SceneText& t)
+{
+    const QFontMetrics metrics(PrintFont(t.font));
+    return RectOf(PlacedTextRect(t, metrics.horizontalAdvance(QString::fromStdString(t.text)), metrics.height()));
+}
+
+std::string Describe(const SceneText& t)
+{
+    return t.text + " in (" + std::to_string(t.box.left) + "," + std::to_string(t.box.top) + " "
+           + std::to_string(t.box.Width()) + "x" + std::to_string(t.box.Height()) + ")";
 }
 
 class SheetLayoutCases : public ::testing::TestWithParam<SheetCase> {};
@@ -113,34 +140,34 @@ TEST_P(SheetLayoutCases, TextsFitTheirCellsAndNothingOverlaps)
     const SheetInput input = InputOf(GetParam());
     const SheetLayout layout = LayOutSheet(input);
     ASSERT_EQ(layout.pages.size(), input.description.input.period == Period::Year ? 2u : 1u);
-    const QRectF printable(QPointF(0, 0), layout.size);
+    const QRectF printable(0, 0, layout.width, layout.height);
     const double sixPoints = 6 * kSheetUnitsPerPoint;
     const double tolerance = 0.05 * kSheetUnitsPerPoint;
-    std::size_t texts = 0;
+    std::size_t count = 0;
     for (const SheetPage& page : layout.pages) {
-        for (std::size_t i = 0; i < page.texts.size(); ++i) {
-            const SheetText& t = page.texts[i];
-            ++texts;
-            EXPECT_GE(t.font.pixelSize(), sixPoints) << Describe(t);
-            const QRectF bounds = QFontMetricsF(t.font).boundingRect(t.cell, t.flags, t.text);
-            EXPECT_TRUE(Inside(bounds, t.cell, tolerance)) << Describe(t);
-            EXPECT_TRUE(Inside(t.cell, printable, tolerance)) << Describe(t);
-            EXPECT_FALSE(t.text.endsWith(QChar(0x2026))) << "shortened: " << Describe(t);
-            for (std::size_t j = i + 1; j < page.texts.size(); ++j)
-                EXPECT_FALSE(Meet(t.cell, page.texts[j].cell, tolerance))
-                    << Describe(t) << " meets " << Describe(page.texts[j]);
+        const std::vector<SceneText> texts = TextsOf(page);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const SceneText& t = texts[i];
+            const QRectF cell = RectOf(t.box);
+            ++count;
+            EXPECT_GE(-t.font.height, sixPoints) << Describe(t);
+            EXPECT_TRUE(Inside(BoundsOf(t), cell, tolerance)) << Describe(t);
+            EXPECT_TRUE(Inside(cell, printable, tolerance)) << Describe(t);
+            EXPECT_FALSE(t.text.ends_with("…")) << "shortened: " << Describe(t);
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Meet(cell, RectOf(texts[j].box), tolerance)) << Describe(t) << " meets " << Describe(texts[j]);
             if (page.chart) {
-                EXPECT_FALSE(Meet(t.cell, page.chart->rect, tolerance)) << Describe(t) << " meets the chart";
+                EXPECT_FALSE(Meet(cell, RectOf(page.chart->rect), tolerance)) << Describe(t) << " meets the chart";
             }
         }
         if (page.chart) {
-            EXPECT_TRUE(Inside(page.chart->rect, printable, tolerance));
+            EXPECT_TRUE(Inside(RectOf(page.chart->rect), printable, tolerance));
             // The chart's labels are 10 chart pixels high.
             EXPECT_GE(10 * page.chart->scale, sixPoints);
             EXPECT_EQ(page.chart->data.rows.size(), input.rows.size());
         }
     }
-    EXPECT_GT(texts, input.rows.size() * 3);
+    EXPECT_GT(count, input.rows.size() * 3);
 }
 
 class SheetPdf : public ::testing::TestWithParam<SheetCase>
@@ -165,8 +192,8 @@ TEST_P(SheetPdf, PopplerReadsEveryRowAndTheFingerprint)
     // The chart's rectangle on the page, in points, with a point to spare.
     const SheetLayout layout = LayOutSheet(input);
     ASSERT_TRUE(layout.pages.front().chart.has_value());
-    const QRectF chart = layout.pages.front().chart->rect;
-    const QPointF origin = layout.pageLayout.paintRect(QPageLayout::Point).topLeft();
+    const QRectF chart = RectOf(layout.pages.front().chart->rect);
+    const QPointF origin = SheetPageLayout().paintRect(QPageLayout::Point).topLeft();
     auto points = [&](double units, double originPoints, double spare) {
         // With a point whatever the process locale (std::to_string follows it).
         return QString::number(units / kSheetUnitsPerPoint + originPoints + spare, 'f', 6).toStdString();
@@ -196,13 +223,89 @@ TEST(Sheet, TitleAndFootersNameThePlacePeriodVersionDateAndFingerprint)
     ASSERT_EQ(fingerprint.size(), 16);
     for (const SheetPage& page : layout.pages) {
         QStringList texts;
-        for (const SheetText& t : page.texts)
-            texts << t.text;
+        for (const SceneText& t : TextsOf(page))
+            texts << QString::fromStdString(t.text);
         EXPECT_TRUE(texts.contains(QStringLiteral("Crepulo 1.0, erstellt am 01.05.2024")));
         EXPECT_TRUE(texts.contains(QStringLiteral("SHA-256 der Textdatei: ") + fingerprint));
     }
     SheetInput day = InputOf(kCases[5]);
     EXPECT_EQ(SheetTitle(day), QStringLiteral("Dämmerungszeiten 21. Dezember 2011 – Länge -58.380, Breite -34.600"));
+}
+
+// The sheet's chart labels, measured as the painter measures them, neither
+// overlap nor touch: the month chart's "30" touched "Datum" when "Datum" stood
+// beside the date numbers as in the dialog.
+TEST_P(SheetLayoutCases, ChartLabelsDoNotTouchNotEvenThirtyAndDatum)
+{
+    const SheetLayout layout = LayOutSheet(InputOf(GetParam()));
+    const QFontMetrics metrics(DrawnFont(*g_chartFonts.GetFont(6, ChartLabelFont().height, ChartLabelFont().weight,
+                                                               QString::fromStdString(ChartLabelFont().face))));
+    ASSERT_TRUE(layout.pages.front().chart.has_value());
+    std::vector<std::pair<std::string, QRect>> labels;
+    for (const ScenePrimitive& item : BuildChartScene(layout.pages.front().chart->data).items) {
+        if (const SceneText* t = std::get_if<SceneText>(&item)) {
+            const PixelRect r = PlacedTextRect(*t, metrics.horizontalAdvance(QString::fromStdString(t->text)),
+                                               metrics.height());
+            labels.emplace_back(t->text, QRect(r.left, r.top, r.Width(), r.Height()));
+        }
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].second.intersects(labels[j].second)) << labels[i].first << " meets " << labels[j].first;
+    }
+}
+
+// The table's marks and their legend: the switch Sundays where summer time is
+// kept, times set by a limit, days without darkness; the note on the clock
+// times on every page with a table.
+TEST(Sheet, TableMarksTheSwitchSundaysLimitsAndDaysWithoutDarkness)
+{
+    struct Case
+    {
+        int index;  // in kCases
+        std::vector<std::string> marked;  // texts that must appear
+        std::vector<std::string> legends;
+        std::vector<std::string> absent;
+    };
+    const std::string noDarkness = "¹ Tag ohne Dunkelheit: Die Sonne sinkt nicht 6° unter den Horizont, die Zeiten "
+                                   "sind keine Dämmerung.";
+    const std::string limit = "² Zeit durch „Nicht vor“ bzw. „Nicht nach“ gesetzt.";
+    const std::string switchDay = "³ Umstellung der Uhr um 2 Uhr: Die Zeiten dieses Tages gelten für die Uhrzeit vor "
+                                  "der Umstellung (im März Winterzeit, im Oktober Sommerzeit). Nach der Umstellung "
+                                  "zeigt die Uhr im März eine Stunde mehr, im Oktober eine Stunde weniger.";
+    const Case cases[] = {
+        {0, {"29³", "25³"}, {switchDay}, {noDarkness, limit, "28³", "26³"}},
+        {1, {"25³", "28³", "06:30²", "21:00²"}, {switchDay, limit}, {noDarkness}},
+        {2, {"00:00¹"}, {noDarkness}, {switchDay, "28³", "31³"}},
+        {7, {"2009-03-29³", "06:00²"}, {switchDay, limit}, {"2009-03-28³"}},
+        {8, {}, {}, {switchDay, noDarkness, limit, "2009-10-25³"}},
+    };
+    for (const Case& c : cases) {
+        const SheetLayout layout = LayOutSheet(InputOf(kCases[c.index]));
+        const SheetPage& table = layout.pages.back();
+        std::string joined;
+        std::vector<std::string> texts;
+        for (const SceneText& t : TextsOf(table))
+            texts.push_back(t.text);
+        for (const std::string& t : texts)
+            joined += t + ' ';
+        auto has = [&](const std::string& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end() || joined.find(text + ' ') != std::string::npos;
+        };
+        const std::string name = kCases[c.index].name;
+        EXPECT_NE(joined.find("Alle Zeiten in Ortszeit: UTC+1"), std::string::npos) << name;
+        for (const std::string& text : c.marked)
+            EXPECT_TRUE(has(text)) << name << ": " << text;
+        for (const std::string& legend : c.legends) {
+            // Wrapped into lines: compare without the line breaks.
+            std::string flat;
+            for (const std::string& t : texts)
+                flat += t + ' ';
+            EXPECT_NE(flat.find(legend.substr(0, 20)), std::string::npos) << name << ": " << legend;
+        }
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(joined.find(text.substr(0, 20)), std::string::npos) << name << ": " << text;
+    }
 }
 
 // A printer is painted the same pages as a PDF file: the same page count and

@@ -6,8 +6,12 @@ of the same table.
 - pdffonts: every font embedded;
 - pdftotext -bbox: every row's date (or day of the month) and both times in
   their places, words inside the printable area and not overlapping each
-  other, the chart's axis titles, and the footer's fingerprint equal to the
-  first 16 hexadecimal digits of the SHA-256 of the text file.
+  other (the chart's labels included), the chart's axis titles, a year's
+  month names on its axis, and the footer's fingerprint equal to the first 16
+  hexadecimal digits of the SHA-256 of the text file;
+- the table's marks: with summer time the last Sundays of March and October
+  marked "³", no other day; a legend line for every kind of mark shown; on a
+  year's second page the note on the clock times.
 
 Prints what is wrong and exits with 1; exits with 0 when all holds.
 """
@@ -23,7 +27,26 @@ MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August"
           "November", "Dezember"]
 A4 = (595.276, 841.89)
 MARGIN = 28.35  # 10 mm
-TIME = re.compile(r"^\d\d:\d\d$")
+SHORT_MONTHS = ["Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"]
+TIME = re.compile(r"^\d\d:\d\d[¹²]*$")
+DAY = re.compile(r"^\d\d?³?$")
+DATE = re.compile(r"^\d{4}-\d\d-\d\d³?$")
+LEGENDS = {"¹": "¹ Tag ohne Dunkelheit", "²": "² Zeit durch „Nicht vor“ bzw. „Nicht nach“ gesetzt.",
+           "³": "³ Umstellung der Uhr um 2 Uhr"}
+
+
+def unmarked(text):
+    return text.rstrip("¹²³")
+
+
+def switch_sundays(year):
+    """The last Sundays of March and October of `year` as (month, day)."""
+    import datetime
+    days = []
+    for month in (3, 10):
+        day = datetime.date(year, month, 31)
+        days.append((month, day.day - (day.weekday() + 1) % 7))
+    return days
 
 problems = []
 
@@ -85,10 +108,9 @@ def inside(w, rect):
 
 
 def check_layout(pages, chart):
-    """`chart`: the chart's rectangle on page 1. The chart places its own
-    labels as the dialog does; at the day 30 of a long month its number and
-    the title "Datum" share a few points of their line boxes (not of their
-    ink), so pairs of words that both lie in the chart are not compared."""
+    """`chart`: the chart's rectangle on page 1. Its labels are compared like
+    every other word: on the sheet "Datum" stands below the date labels, so
+    not even the line boxes of "30" and "Datum" meet."""
     for number, page in enumerate(pages, 1):
         words = page["words"]
         for w in words:
@@ -102,8 +124,6 @@ def check_layout(pages, chart):
             for b in ordered[i + 1:]:
                 if b["x0"] + shrink >= a["x1"] - shrink:
                     break
-                if number == 1 and inside(a, chart) and inside(b, chart):
-                    continue
                 if b["y0"] + shrink < a["y1"] - shrink and a["y0"] + shrink < b["y1"] - shrink:
                     fail("page %d: %r overlaps %r" % (number, a, b))
         # A word's box is the font's line box: 1.117 em for Liberation Sans,
@@ -125,18 +145,20 @@ def lines_of(words):
     return [sorted(line, key=lambda w: w["x0"]) for _, line in lines]
 
 
-def check_year(page, rows):
+def check_year(page, rows, marked_days):
     words = page["words"]
+    # The headings are the topmost of the month names (the notes below the
+    # table name months too).
     headers = {}
-    for w in words:
+    for w in sorted(words, key=lambda w: w["y0"]):
         if w["text"] in MONTHS and w["text"] not in headers:
-            headers[w["text"]] = (w["x0"] + w["x1"]) / 2
+            headers[w["text"]] = w
     if len(headers) != 12:
         fail("year table: month headings %s" % sorted(headers))
         return
-    centres = [headers[m] for m in MONTHS]
+    centres = [(headers[m]["x0"] + headers[m]["x1"]) / 2 for m in MONTHS]
     found = {}
-    below = max(w["y1"] for w in words if w["text"] in MONTHS)
+    below = max(w["y1"] for w in headers.values())
     for line in lines_of([w for w in words if w["y0"] > below]):
         by_month = {}
         for w in line:
@@ -144,11 +166,13 @@ def check_year(page, rows):
             month = min(range(12), key=lambda m: abs(centres[m] - centre))
             by_month.setdefault(month, []).append(w["text"])
         for month, texts in by_month.items():
-            if len(texts) == 3 and texts[0].isdigit() and TIME.match(texts[1]) and TIME.match(texts[2]):
-                key = (month + 1, int(texts[0]))
+            if len(texts) == 3 and DAY.match(texts[0]) and TIME.match(texts[1]) and TIME.match(texts[2]):
+                key = (month + 1, int(unmarked(texts[0])))
                 if key in found:
                     fail("year table: day %s twice" % (key,))
-                found[key] = (texts[1], texts[2])
+                found[key] = (unmarked(texts[1]), unmarked(texts[2]))
+                if texts[0].endswith("³"):
+                    marked_days.append(key)
     expected = {(int(d[5:7]), int(d[8:10])): (m, e) for d, m, e in rows}
     if found != expected:
         missing = sorted(set(expected) - set(found))[:5]
@@ -158,15 +182,34 @@ def check_year(page, rows):
              % (len(found), len(expected), missing, wrong, extra))
 
 
-def check_month(page, rows):
+def check_month(page, rows, marked_days):
     found = []
     for line in lines_of(page["words"]):
         texts = [w["text"] for w in line]
         for i, text in enumerate(texts):
-            if re.match(r"^\d{4}-\d\d-\d\d$", text) and i + 2 < len(texts):
-                found.append((text, texts[i + 1], texts[i + 2]))
+            if DATE.match(text) and i + 2 < len(texts):
+                found.append((unmarked(text), unmarked(texts[i + 1]), unmarked(texts[i + 2])))
+                if text.endswith("³"):
+                    marked_days.append((int(text[5:7]), int(text[8:10])))
     if found != rows:
         fail("month table: read %s..., expected %s..." % (found[:3], rows[:3]))
+
+
+def check_marks(pages, rows, marked_days):
+    """Switch Sundays marked where summer time is kept, every mark explained."""
+    plain = " ".join(" ".join(w["text"] for w in line) for page in pages for line in lines_of(page["words"]))
+    summer = "(Sommerzeit)" in plain
+    year = int(rows[0][0][:4]) if rows else 2000
+    listed = {(int(d[5:7]), int(d[8:10])) for d, _, _ in rows}
+    expected = sorted(d for d in switch_sundays(year) if d in listed) if summer else []
+    if sorted(marked_days) != expected:
+        fail("switch Sundays marked %s, expected %s" % (sorted(marked_days), expected))
+    for mark, legend in LEGENDS.items():
+        shown = any(mark in w["text"] and not w["text"].startswith(mark) for page in pages for w in page["words"])
+        if shown and legend not in plain:
+            fail("mark %s shown without its legend %r" % (mark, legend))
+        if not shown and legend in plain:
+            fail("legend %r without its mark" % legend)
 
 
 def check_day(page, rows):
@@ -214,10 +257,18 @@ def main():
     if "Uhr" not in first or "Datum" not in first:
         fail("the chart's axis titles are missing on page 1")
 
+    marked_days = []
     if args.period == "year":
-        check_year(pages[1], rows)
+        check_year(pages[1], rows, marked_days)
+        months = [w["text"] for w in chart_words if w["text"] in SHORT_MONTHS]
+        if months != SHORT_MONTHS:
+            fail("the year chart's months read %s" % months)
+        if "Alle Zeiten in Ortszeit:" not in " ".join(w["text"] for w in pages[1]["words"]):
+            fail("page 2 lacks the note on the clock times")
+        check_marks(pages, rows, marked_days)
     elif args.period == "month":
-        check_month(pages[0], rows)
+        check_month(pages[0], rows, marked_days)
+        check_marks(pages, rows, marked_days)
     else:
         check_day(pages[0], rows)
 
