@@ -1,7 +1,8 @@
 #include "win32/TwilightDlg.h"
 
-#include "chart/ChartTypes.h"
+#include "chart/ChartScene.h"
 #include "win32/ResourceIds.h"
+#include "win32/SceneGdi.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
@@ -86,6 +87,23 @@ void WidenTextControls(HWND dialog)
     }
     SelectObject(dc, oldFont);
     ReleaseDC(dialog, dc);
+}
+
+// What the chart shows, from the layer's state, in the frame given.
+ChartData ChartDataOf(const MainDialogState& state, Period period, const PixelRect& frame, COLORREF faceColour)
+{
+    ChartData data;
+    data.frame = frame;
+    data.faceColour = faceColour;
+    data.period = ChartPeriodOf(period);
+    data.grid = state.grid;
+    data.showMorning = state.morning;
+    data.showEvening = state.evening;
+    data.morningColour = state.morningColour;
+    data.eveningColour = state.eveningColour;
+    data.rows = ChartRowsOf(state.rows);
+    data.selectedRows = state.selectedRows;
+    return data;
 }
 
 } // namespace
@@ -571,18 +589,24 @@ void CTwilightDlg::OnPaint()
 {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(m_hWnd, &paint);
-    // Each swatch filled with its colour and framed one pixel wide (just
-    // inside) in the inverted colour, as the Linux dialog draws them.
     const MainDialogState& state = m_model.State();
-    for (const auto& [swatch, colour] : {std::pair{state.morningSwatch, state.morningColour},
-                                         std::pair{state.eveningSwatch, state.eveningColour}}) {
-        const RECT area = Scaled(swatch);
-        const HBRUSH fill = CreateSolidBrush(colour);
-        const HBRUSH frame = CreateSolidBrush(InvertedColour(colour));
-        FillRect(dc, &area, fill);
-        FrameRect(dc, &area, frame);
-        DeleteObject(fill);
-        DeleteObject(frame);
+    // The swatches and the chart as the scenes of chart/ give them, in the
+    // layer's pixels (those at 96 dots per inch); GDI scales them to the
+    // window's resolution.
+    const RECT frame = ChartFrame();
+    const PixelRect frameAt96{Unscaled(frame.left), Unscaled(frame.top), Unscaled(frame.right), Unscaled(frame.bottom)};
+    Scene scene = SwatchScene(state.morningSwatch, state.morningColour);
+    scene.Append(SwatchScene(state.eveningSwatch, state.eveningColour));
+    scene.Append(BuildChartScene(ChartDataOf(state, m_model.ChosenPeriod(), frameAt96, GetSysColor(COLOR_BTNFACE))));
+    const int saved = SaveDC(dc);
+    const int dpi = int(GetDpiForWindow(m_hWnd));
+    if (dpi != USER_DEFAULT_SCREEN_DPI) {
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const float scale = float(dpi) / USER_DEFAULT_SCREEN_DPI;
+        const XFORM transform = {scale, 0, 0, scale, 0, 0};
+        SetWorldTransform(dc, &transform);
     }
+    DrawSceneGdi(dc, scene);
+    RestoreDC(dc, saved);
     EndPaint(m_hWnd, &paint);
 }
