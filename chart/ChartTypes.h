@@ -5,7 +5,13 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// Windows' own type (windef.h: DWORD), so that code of the Windows program
+// includes this and windows.h side by side.
+using COLORREF = unsigned long;
+#else
 using COLORREF = std::uint32_t;
+#endif
 
 constexpr COLORREF MakeColour(int red, int green, int blue)
 {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Windows check: cross-builds the Qt-free libraries, their tests and crepulo-cli
-# for 64-bit Windows with Debian's mingw-w64 into build-windows/, runs the tests
-# under Wine, and compares tables written by crepulo-cli.exe under Wine with
-# those of the Linux build (build/cli/crepulo-cli) byte for byte.
+# Windows check: cross-builds the Qt-free libraries, their tests, crepulo-cli and
+# the desktop program crepulo.exe for 64-bit Windows with Debian's mingw-w64
+# into build-windows/ (with the zip file to hand out), runs the tests under
+# Wine (the dialog tests on an Xvfb of their own), and compares tables written
+# by crepulo-cli.exe under Wine with those of the Linux build
+# (build/cli/crepulo-cli) byte for byte.
 #   scripts/windows-check.sh [--plant-wrong-table]
 # Installs the Debian packages it needs when they are missing (as root).
 # Exit status: 0 all passed; 1 a build, a test or a comparison failed;
@@ -31,7 +33,7 @@ build_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     googletest ccache
 )
-wine_packages=(wine64)
+wine_packages=(wine64 xvfb)
 
 # The packages of "$@" that are not installed, with one question to dpkg.
 missing_of() {
@@ -193,6 +195,83 @@ if [ $plant_wrong = 0 ]; then
             failures=$((failures + 1))
         fi
     done
+fi
+
+# --- The desktop program crepulo.exe -------------------------------------
+# Its imports (only DLLs every Windows has), its size, the zip file to hand
+# out, and its dialog tests under Wine on an X server of their own (Xvfb).
+desktop_program=$root/$build_dir/win32/crepulo.exe
+desktop_zip=$root/$build_dir/crepulo-1.0-windows-x64.zip
+system_dlls="advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi user32 uxtheme version winmm ws2_32"
+
+check_desktop_files() {
+    local problem="" dll size entries
+    [ -f "$desktop_program" ] || { echo "FAILED: $desktop_program was not built" >&2; return 1; }
+    for dll in $(x86_64-w64-mingw32-objdump -p "$desktop_program" | sed -n 's/^[[:space:]]*DLL Name: //p' |
+                 tr 'A-Z' 'a-z' | sed 's/\.dll$//'); do
+        case " $system_dlls " in
+            *" $dll "*) ;;
+            *) problem+=" imports $dll.dll;" ;;
+        esac
+    done
+    size=$(stat -c %s "$desktop_program")
+    [ "$size" -lt 3145728 ] || problem+=" $size bytes (3 MB at most);"
+    if [ -f "$desktop_zip" ]; then
+        entries=$(cmake -E tar tf "$desktop_zip" | sort | tr '\n' ' ')
+        [ "$entries" = "crepulo-1.0-windows-x64/ crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe crepulo-1.0-windows-x64/crepulo.exe " ] ||
+            [ "$entries" = "crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe crepulo-1.0-windows-x64/crepulo.exe " ] ||
+            problem+=" the zip holds: $entries;"
+    else
+        problem+=" no $build_dir/crepulo-1.0-windows-x64.zip;"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAILED: crepulo.exe:$problem" >&2
+        return 1
+    fi
+    echo "same  crepulo.exe: $size bytes, imports only system DLLs; zip holds both programs and LIESMICH.txt"
+}
+
+# An X server for the dialog tests: the first free display, which Xvfb
+# names on a pipe once it accepts clients. No fixed wait, a bounded one.
+xvfb_pid=""
+xvfb_display=""
+start_xvfb() {
+    local fifo=$root/$build_dir/xvfb-display
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    if ! read -r -t 60 xvfb_display <"$fifo" || [ -z "$xvfb_display" ]; then
+        rm -f "$fifo"
+        echo "FAILED: Xvfb did not start" >&2
+        return 1
+    fi
+    rm -f "$fifo"
+}
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+
+run_desktop_tests() {
+    if ! command -v Xvfb >/dev/null; then
+        echo "FAILED: no Xvfb (Debian package xvfb) for the dialog tests" >&2
+        return 1
+    fi
+    start_xvfb || return 1
+    echo "-- tests/win32/win32_tests.exe (display :$xvfb_display)"
+    local status=0
+    (cd "$build_dir" && wine_cmd env DISPLAY=":$xvfb_display" timeout 900 "$wine" tests/win32/win32_tests.exe \
+        --gtest_brief=1 </dev/null) || status=1
+    stop_xvfb
+    [ $status = 0 ] || echo "FAILED: tests/win32/win32_tests.exe" >&2
+    return $status
+}
+
+if [ $plant_wrong = 0 ]; then
+    echo "== The desktop program crepulo.exe"
+    trap 'stop_wineserver; stop_xvfb' EXIT
+    check_desktop_files || failures=$((failures + 1))
+    run_desktop_tests || failures=$((failures + 1))
 fi
 
 # --- Tables: Windows against Linux, byte for byte -------------------------
