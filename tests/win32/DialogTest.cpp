@@ -500,7 +500,7 @@ TEST_F(TableMenu, ExportWritesTheChosenFormatWithItsEnding)
     prompts.saveAnswers.push_back(SavedFile{base + ".csv", 1});   // JSON: the CSV ending replaced
     dlg->OnTableCommand(TableCommand::Export);
     dlg->OnTableCommand(TableCommand::Export);
-    EXPECT_EQ(ReadFileBytes(PathOf(base + ".csv")), CsvBytes(rows));
+    EXPECT_EQ(ReadFileBytes(PathOf(base + ".csv")), CsvBytes(input, rows));
     const TableDescription description =
         DescribeTable(input, "6.000", "51.000", "1", PlaceChoice{0, 46});
     EXPECT_EQ(ReadFileBytes(PathOf(base + ".json")), JsonBytes(description, rows));
