@@ -4,22 +4,6 @@
 
 #include <QPainter>
 
-ChartData ChartDataOf(const MainDialogState& state, Period period, const QRect& frame, COLORREF faceColour)
-{
-    ChartData data;
-    data.frame = PixelRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    data.faceColour = faceColour;
-    data.period = ChartPeriodOf(period);
-    data.grid = state.grid;
-    data.showMorning = state.morning;
-    data.showEvening = state.evening;
-    data.morningColour = state.morningColour;
-    data.eveningColour = state.eveningColour;
-    data.rows = ChartRowsOf(state.rows);
-    data.selectedRows = state.selectedRows;
-    return data;
-}
-
 void PaintChartArea(QPainter& painter, const MainDialogState& state, const ChartData& chart)
 {
     PaintSwatch(painter, state.morningSwatch, state.morningColour);

@@ -5,6 +5,7 @@
 
 #include "chart/ChartPainter.h"
 #include "chart/DrawLabel.h"  // ToQRect
+#include "dialog/DialogChart.h"
 #include "dialog/DialogModel.h"
 
 #include <QRect>
@@ -12,10 +13,6 @@
 
 class ColourSwatch;
 class QPainter;
-
-// What the chart shows: the layer's rows, selection, period, check boxes and
-// colours, inside `frame` filled with `faceColour`.
-ChartData ChartDataOf(const MainDialogState& state, Period period, const QRect& frame, COLORREF faceColour);
 
 // The swatches first, on every paint, whatever part was invalidated; then the chart.
 void PaintChartArea(QPainter& painter, const MainDialogState& state, const ChartData& chart);

@@ -335,7 +335,10 @@ QRect CTwilightDlg::ChartFrame() const
 
 ChartData CTwilightDlg::ReadChartData() const
 {
-    return ChartDataOf(m_model.State(), m_model.ChosenPeriod(), ChartFrame(), ToColorRef(palette().color(QPalette::Button)));
+    const QRect frame = ChartFrame();
+    return ChartDataOf(m_model.State(), m_model.ChosenPeriod(),
+                       PixelRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+                       ToColorRef(palette().color(QPalette::Button)));
 }
 
 void CTwilightDlg::paintEvent(QPaintEvent* event)

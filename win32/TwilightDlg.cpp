@@ -1,6 +1,7 @@
 #include "win32/TwilightDlg.h"
 
 #include "chart/ChartScene.h"
+#include "dialog/DialogChart.h"
 #include "win32/ResourceIds.h"
 #include "win32/SceneGdi.h"
 #include "win32/WideText.h"
@@ -87,23 +88,6 @@ void WidenTextControls(HWND dialog)
     }
     SelectObject(dc, oldFont);
     ReleaseDC(dialog, dc);
-}
-
-// What the chart shows, from the layer's state, in the frame given.
-ChartData ChartDataOf(const MainDialogState& state, Period period, const PixelRect& frame, COLORREF faceColour)
-{
-    ChartData data;
-    data.frame = frame;
-    data.faceColour = faceColour;
-    data.period = ChartPeriodOf(period);
-    data.grid = state.grid;
-    data.showMorning = state.morning;
-    data.showEvening = state.evening;
-    data.morningColour = state.morningColour;
-    data.eveningColour = state.eveningColour;
-    data.rows = ChartRowsOf(state.rows);
-    data.selectedRows = state.selectedRows;
-    return data;
 }
 
 } // namespace
