@@ -11,6 +11,7 @@
 #include "locations/Locations.h"
 #include "schedule/Export.h"
 #include "schedule/FieldRules.h"
+#include "schedule/JsonText.h"
 #include "schedule/Formats.h"
 #include "schedule/NumberText.h"
 #include "schedule/Schedule.h"
@@ -46,6 +47,13 @@ const char* HandOut(std::string text)
 {
     g_out = std::move(text);
     return g_out.c_str();
+}
+
+// One string as a JSON value, escaped by the JSON library; the page parses
+// what this bridge hands out with JSON.parse.
+std::string JsonString(const std::string& text)
+{
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string JsonArrayOfStrings(const std::vector<std::string>& texts)
