@@ -39,6 +39,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # committed lock file means the lock file changed since.
 if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
     echo "== npm ci (web/)"
+    # npm trusts the system's certificate store, as apt and every other client
+    # here do, not only the authorities it brings along.
+    cafile=/etc/ssl/certs/ca-certificates.crt
+    if [ -z "${npm_config_cafile:-}" ] && [ -f "$cafile" ] && [ "$(npm config get cafile 2>/dev/null)" = null ]; then
+        export npm_config_cafile=$cafile
+    fi
     (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 
