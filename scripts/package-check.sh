@@ -67,12 +67,14 @@ grep -q "SHA-256 der Textdatei: $fingerprint" <<<"$(pdftotext "$root/blatt.pdf" 
     || fail "the installed crepulo-cli sheet does not carry the table's fingerprint"
 
 # The settings check and the comparison with the true twilight.
-[ "$("$cli" check --year 2009 --format json)" = '{"findings": []}' ] \
+"$cli" check --year 2009 --format json \
+    | python3 -c 'import json, sys; sys.exit(json.load(sys.stdin) != {"findings": []})' \
     || fail "the installed crepulo-cli check found something for the start-up values"
 grep -q '"kind": "truncation"' <<<"$("$cli" check --year 2009 --longitude 6.95 --latitude 51.5 --format json)" \
     || fail "the installed crepulo-cli check missed the dropped decimals"
 [ "$("$cli" compare --longitude 6.95 --latitude 51.5 --year 2009 --month 6 --day 21 --format csv | tail -n 1)" \
-  = $'2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0\r' ] || fail "the installed crepulo-cli compare"
+  = $'2009-06-21,04:34,04:27:03,-7.0,22:40,22:40:57,1.0,2009-06-21T04:27:03+02:00,2009-06-21T22:40:57+02:00\r' ] \
+    || fail "the installed crepulo-cli compare"
 
 # The computing commands load no Qt library.
 for command in "table --year 2009" "table --year 2009 --format ics" "check --year 2009" "compare --year 2009"; do
