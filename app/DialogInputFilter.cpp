@@ -55,6 +55,10 @@ void CDialogInputFilter::OpenTableMenu(bool fromKeyboard, const QPoint& globalPo
 
 bool CDialogInputFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the dialog is being destroyed its controls still send events, but
+    // the dialog is no longer whole: nothing of it may be asked any more.
+    if (m_bClosing)
+        return false;
     QTreeWidget* table = m_dialog.TableWidget();
     switch (event->type()) {
     case QEvent::KeyPress: {
