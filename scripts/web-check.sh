@@ -68,4 +68,4 @@ cp "$page" "$linux_build/crepulo.html"
 # --- Tests in Chromium ----------------------------------------------------
 echo "== Tests in Chromium ($(/usr/bin/chromium --version 2>/dev/null || echo chromium))"
 cd web
-CREPULO_PAGE=$page CREPULO_CLI=$root/$linux_build/cli/crepulo-cli node --test --test-reporter=spec tests/
+CREPULO_PAGE=$page CREPULO_CLI=$root/$linux_build/cli/crepulo-cli node --test tests/
