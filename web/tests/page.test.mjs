@@ -35,8 +35,14 @@ async function openPage() {
   await page.waitForSelector("html[data-ready=true]");
 }
 
-// Starts a download with `click` and returns its name and bytes.
+// Starts a download with `click` and returns its name and bytes. Chromium
+// drops a frame's downloads beyond ten a second (a guard against download
+// floods), so the clicks are spaced as a quick user's would be.
+let lastDownload = 0;
 async function download(click) {
+  const wait = lastDownload + 120 - Date.now();
+  if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+  lastDownload = Date.now();
   const [file] = await Promise.all([page.waitForEvent("download"), click()]);
   return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
 }
