@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -114,13 +115,18 @@ std::string PeriodText(const ScheduleInput& in)
     return "ohne Zeitraum";
 }
 
-using InputLine = std::pair<std::string, std::string>;  // label, value
+using InputLine = SheetInputLine;
 using InputGroup = std::vector<InputLine>;
 
-// The inputs in three groups: the place, the clock, the offsets and limits.
 std::vector<InputGroup> InputGroups(const SheetContent& content)
 {
-    const TableDescription& d = content.description;
+    return SheetInputGroups(content.description);
+}
+
+} // namespace
+
+std::vector<std::vector<SheetInputLine>> SheetInputGroups(const TableDescription& d)
+{
     const ScheduleInput& in = d.input;
     InputGroup place;
     if (d.gazetteer) {
@@ -146,13 +152,20 @@ std::vector<InputGroup> InputGroups(const SheetContent& content)
     return {place, clock, limits};
 }
 
-std::string NoteText(const ScheduleInput& in)
+std::string SheetNoteText(const ScheduleInput& in)
 {
     const std::string zone = ZoneText(in.timeZone);
     if (in.summerTime)
         return "Alle Zeiten in Ortszeit: " + zone + ", vom Tag nach dem letzten Sonntag im März bis zum letzten "
                "Sonntag im Oktober " + ZoneText(in.timeZone + 1) + " (Sommerzeit). Offsets und Grenzen sind eingerechnet.";
     return "Alle Zeiten in Ortszeit: " + zone + ", ohne Sommerzeit. Offsets und Grenzen sind eingerechnet.";
+}
+
+namespace {
+
+std::string NoteText(const ScheduleInput& in)
+{
+    return SheetNoteText(in);
 }
 
 // ---- marks --------------------------------------------------------------
@@ -313,9 +326,7 @@ void Footer(PageBuilder& b, double width, double height, const SheetContent& con
 {
     const double top = height - Pt(11);
     b.Box(Area{0, top - Pt(3), width, Pt(0.5)}, kRule);
-    const std::string left = "Crepulo " + content.programVersion + ", erstellt am " + SheetDateText(content.createdOn);
-    const std::string middle = "SHA-256 der Textdatei: " + content.fingerprint;
-    const std::string right = "Seite " + std::to_string(page) + " von " + std::to_string(pages);
+    const auto [left, middle, right] = SheetFooterTexts(content, page, pages);
     const double third = width / 3;
     b.FittedText(Area{0, top, third, Pt(11)}, left, 7.5, false, kLeft, kGrey);
     b.FittedText(Area{third, top, third, Pt(11)}, middle, 7.5, false, kCentre, kGrey);
@@ -660,6 +671,26 @@ Area ChartPage(PageBuilder& b, const Area& body, const SheetContent& content, do
 std::string SheetTitleText(const TableDescription& description)
 {
     return "Dämmerungszeiten " + PeriodText(description.input) + " – " + PlaceLabel(description);
+}
+
+std::array<std::string, 3> SheetFooterTexts(const SheetContent& content, int page, int pages)
+{
+    return {"Crepulo " + content.programVersion + ", erstellt am " + SheetDateText(content.createdOn),
+            "SHA-256 der Textdatei: " + content.fingerprint,
+            "Seite " + std::to_string(page) + " von " + std::to_string(pages)};
+}
+
+int SheetPageCount(Period period)
+{
+    return period == Period::Year ? 2 : 1;
+}
+
+std::string SheetFingerprint(std::string_view sha256Hex)
+{
+    std::string digits(sha256Hex.substr(0, 16));
+    for (char& c : digits)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return digits;
 }
 
 std::string SheetDateText(const TableDate& date)
