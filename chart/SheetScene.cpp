@@ -673,6 +673,42 @@ std::string SheetTitleText(const TableDescription& description)
     return "Dämmerungszeiten " + PeriodText(description.input) + " – " + PlaceLabel(description);
 }
 
+SheetTableTexts SheetTableOf(const SheetContent& content)
+{
+    const std::vector<RowMarks> marks = MarksOf(content);
+    SheetTableTexts table;
+    table.legend = MarkLegend(marks);
+    if (content.description.input.period == Period::Day) {
+        // A day's times stand alone, without marks.
+        table.legend.clear();
+        table.headings = {"Datum", "Morgendämmerung", "Abenddämmerung"};
+        table.blocks.push_back(SheetTableBlock{"", {}});
+        for (const ScheduleRow& row : content.rows)
+            table.blocks.back().rows.push_back(TextsOf(row));
+        return table;
+    }
+    if (content.description.input.period != Period::Year) {
+        table.headings = {"Datum", "Morgendämmerung", "Abenddämmerung"};
+        table.blocks.push_back(SheetTableBlock{"", MarkedRows(content.rows, marks)});
+        return table;
+    }
+    // A year: the months side by side, each day by its number.
+    table.headings = {"Tag", "Morgen", "Abend"};
+    for (int month = 1; month <= 12; ++month)
+        table.blocks.push_back(SheetTableBlock{MonthName(month), {}});
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const ScheduleRow& row = content.rows[i];
+        if (!IsCalendarDate(row.date))
+            continue;
+        const RowMarks& m = marks[i];
+        const RowTexts texts = TextsOf(row);
+        table.blocks[std::size_t(row.date.month - 1)].rows.push_back(
+            RowTexts{MarkedDay(std::to_string(row.date.day), m), MarkedTime(texts.morning, m.noDarkness, m.morningLimit),
+                     MarkedTime(texts.evening, m.noDarkness, m.eveningLimit)});
+    }
+    return table;
+}
+
 std::array<std::string, 3> SheetFooterTexts(const SheetContent& content, int page, int pages)
 {
     return {"Crepulo " + content.programVersion + ", erstellt am " + SheetDateText(content.createdOn),

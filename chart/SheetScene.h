@@ -104,6 +104,24 @@ std::string SheetNoteText(const ScheduleInput& input);
 // the fingerprint, the page number.
 std::array<std::string, 3> SheetFooterTexts(const SheetContent& content, int page, int pages);
 
+// The sheet's table as texts with their marks ("¹" no darkness, "²" set by a
+// limit, "³" the clock is changed that night) and the lines explaining the
+// marks that occur. A year: twelve blocks, one per month with its name, a row
+// per day (its number, morning, evening); a month or a day: one block without
+// a caption, a row per table row (date, morning, evening).
+struct SheetTableBlock
+{
+    std::string caption;
+    std::vector<RowTexts> rows;
+};
+struct SheetTableTexts
+{
+    std::array<std::string, 3> headings;
+    std::vector<SheetTableBlock> blocks;
+    std::vector<std::string> legend;
+};
+SheetTableTexts SheetTableOf(const SheetContent& content);
+
 // A year takes two pages, a month or a day one.
 int SheetPageCount(Period period);
 

@@ -251,13 +251,13 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_state()
                         {"chartText", ChartDescription(state)}});
 }
 
-// The table's rows as [[date, morning, evening, month, day], ...].
+// The table's rows as [[date, morning, evening], ...].
 EMSCRIPTEN_KEEPALIVE const char* crepulo_rows()
 {
     json rows = json::array();
     for (const ScheduleRow& row : g_model.State().rows) {
         const RowTexts texts = TextsOf(row);
-        rows.push_back({texts.date, texts.morning, texts.evening, row.date.month, row.date.day});
+        rows.push_back({texts.date, texts.morning, texts.evening});
     }
     return HandOut(rows);
 }
@@ -308,13 +308,16 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_text_file()
 
 // The year sheet's texts for the table on screen, made on a date with the
 // SHA-256 of the text file (hexadecimal): {"place", "groups": [[[label,
-// value], ...], ...], "note", "footers": [[left, middle, right], ...]}, one
-// footer per page.
+// value], ...], ...], "note", "table": {"headings": [...], "blocks":
+// [{"caption", "rows": [[day or date, morning, evening], ...]}, ...],
+// "legend": [...]}, "footers": [[left, middle, right], ...]}, one footer
+// per page.
 EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet(int year, int month, int day, const char* sha256)
 {
     const ShownTable table = g_model.TableAsShown();
     SheetContent content;
     content.description = table.description;
+    content.rows = table.rows;
     content.createdOn = TableDate{year, month, day};
     content.programVersion = CREPULO_VERSION;
     content.fingerprint = SheetFingerprint(sha256);
@@ -324,9 +327,18 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet(int year, int month, int day, con
         const auto texts = SheetFooterTexts(content, page, pages);
         footers.push_back({texts[0], texts[1], texts[2]});
     }
+    const SheetTableTexts texts = SheetTableOf(content);
+    json blocks = json::array();
+    for (const SheetTableBlock& block : texts.blocks) {
+        json rows = json::array();
+        for (const RowTexts& row : block.rows)
+            rows.push_back({row.date, row.morning, row.evening});
+        blocks.push_back({{"caption", block.caption}, {"rows", rows}});
+    }
     return HandOut(json{{"place", PlaceLabel(table.description)},
                         {"groups", SheetInputGroups(table.description)},
                         {"note", SheetNoteText(table.description.input)},
+                        {"table", {{"headings", texts.headings}, {"blocks", blocks}, {"legend", texts.legend}}},
                         {"footers", footers}});
 }
 
@@ -343,6 +355,25 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_about()
             texts.push_back(row.text);
     }
     return HandOut(json{{"caption", about.caption}, {"texts", texts}, {"ok", ok}});
+}
+
+// The main dialog's template as the page names its controls by it:
+// {"controls": [{"id", "name", "text", "accessibleName", "labelFor"}, ...],
+// "columns": [{"heading", "spoken"}, ...]}.
+EMSCRIPTEN_KEEPALIVE const char* crepulo_template()
+{
+    json controls = json::array();
+    for (const TemplateControl& row : MainDialogTemplate().controls) {
+        controls.push_back({{"id", int(row.id)},
+                            {"name", row.name},
+                            {"text", row.text},
+                            {"accessibleName", row.accessibleName ? row.accessibleName : ""},
+                            {"labelFor", row.labelFor ? row.labelFor : ""}});
+    }
+    json columns = json::array();
+    for (const TableColumn& column : TableColumns())
+        columns.push_back({{"heading", column.heading}, {"spoken", column.spokenHeading}});
+    return HandOut(json{{"controls", controls}, {"columns", columns}});
 }
 
 // The file types of "Exportieren": [{"name": "CSV (*.csv)", "ending": ".csv"}, ...].

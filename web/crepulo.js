@@ -33,6 +33,7 @@ CrepuloModule().then((wasm) => {
     about: wasm.cwrap("crepulo_about", "string", []),
     exportTypes: wasm.cwrap("crepulo_export_types", "string", []),
     tableCommands: wasm.cwrap("crepulo_table_commands", "string", []),
+    template: wasm.cwrap("crepulo_template", "string", []),
   };
   const $ = (id) => document.getElementById(id);
   const tbody = $("table").tBodies[0];
@@ -51,6 +52,32 @@ CrepuloModule().then((wasm) => {
   function sameEntries(select, texts) {
     return select.options.length === texts.length && texts.every((text, i) => select.options[i].text === text);
   }
+
+  // ---- Names: every label, button text and column heading is template 102's ----
+  const template = JSON.parse(api.template());
+  const rowNamed = new Map(template.controls.map((row) => [row.name, row]));
+  for (const row of template.controls) {
+    if (row.labelFor) {
+      // A static text that names an input is that input's label.
+      const input = elementOf(rowNamed.get(row.labelFor)?.id);
+      const label = input?.tagName === "TABLE" ? input.caption : input && document.querySelector(`label[for="${input.id}"]`);
+      if (label) label.textContent = row.text;
+      continue;
+    }
+    const control = row.id > 0 ? elementOf(row.id) : null;
+    if (!control) continue;
+    if (row.accessibleName) control.setAttribute("aria-label", row.accessibleName);
+    else if (control.tagName === "BUTTON") control.textContent = row.text;
+    else if (control.labels?.length) control.labels[0].textContent = row.text;
+    else control.setAttribute("aria-label", row.text);  // the chart's group box
+  }
+  $("table").tHead.rows[0].replaceChildren(...template.columns.map((column) => {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = column.heading;
+    if (column.spoken !== column.heading) th.setAttribute("aria-label", column.spoken);
+    return th;
+  }));
 
   // ---- Steps and effects ----
   // Runs a step's effects, then shows the state. A question among the effects
@@ -397,29 +424,28 @@ CrepuloModule().then((wasm) => {
         footer.append(...texts.map((text) => element("span", text)));
         return footer;
       });
-      const year = footers.length === 2;
+      // A year's twelve months stand side by side on a page of their own.
+      const year = sheet.table.blocks.length > 1;
       const months = element("div", undefined, year ? "months" : "months single");
-      const monthNames = state.lists[1005].entries;
-      const groups = year ? monthNames.map((_, m) => rows.filter((row) => row[3] === m + 1)) : [rows];
-      groups.forEach((group, m) => {
+      for (const block of sheet.table.blocks) {
         const table = element("table");
-        table.createCaption().textContent = year ? monthNames[m] : "";
+        table.createCaption().textContent = block.caption;
         const head = table.createTHead().insertRow();
-        for (const title of [year ? "Tag" : "Datum (Jahr-Monat-Tag)", "Mor Dä", "Abd Dä"]) head.appendChild(element("th", title));
+        for (const title of sheet.table.headings) head.appendChild(element("th", title));
         const body = table.createTBody();
-        for (const row of group) {
+        for (const row of block.rows) {
           const tr = body.insertRow();
-          tr.insertCell().textContent = year ? String(row[4]) : row[0];
-          tr.insertCell().textContent = row[1];
-          tr.insertCell().textContent = row[2];
+          for (const text of row) tr.insertCell().textContent = text;
         }
         months.appendChild(table);
-      });
+      }
+      const legend = sheet.table.legend.map((line) => element("p", line, "note"));
       const picture = element("img");
       picture.src = chart.toDataURL("image/png");
       picture.alt = state.chartText;
+      // The marks are explained below the table.
       const first = [element("h2", `Crepulo – ${sheet.place}`), facts, picture, element("p", sheet.note, "note")];
-      $("sheet").replaceChildren(...(year ? [...first, footers[0], months, footers[1]] : [...first, months, footers[0]]));
+      $("sheet").replaceChildren(...first, ...footers.slice(0, -1), months, ...legend, footers.at(-1));
     };
     // The fingerprint follows once the browser has computed it.
     fill("");
