@@ -218,7 +218,9 @@ CrepuloModule().then((wasm) => {
   $("about").addEventListener("cancel", (event) => { event.preventDefault(); runAbout(api.aboutKey(1)); });
 
   // ---- The table ----
+  // The SHA-256 of the table's text file, once the browser has computed it.
   let fingerprint = Promise.resolve("");
+  let fingerprintHex = "";
   function fillTable() {
     rows = JSON.parse(api.rows());
     const fragment = document.createDocumentFragment();
@@ -234,7 +236,10 @@ CrepuloModule().then((wasm) => {
     anchorRow = 0;
     $("status").textContent = "";
     $("notice").textContent = "";
-    fingerprint = textFileDigest();
+    fingerprintHex = "";
+    const digest = textFileDigest();
+    fingerprint = digest;
+    digest.then((hex) => { if (fingerprint === digest) fingerprintHex = hex; });
   }
   // The SHA-256 of the table's text file, in hexadecimal, for the sheet's footer.
   async function textFileDigest() {
@@ -447,9 +452,9 @@ CrepuloModule().then((wasm) => {
       const first = [element("h2", `Crepulo – ${sheet.place}`), facts, picture, element("p", sheet.note, "note")];
       $("sheet").replaceChildren(...first, ...footers.slice(0, -1), months, ...legend, footers.at(-1));
     };
-    // The fingerprint follows once the browser has computed it.
-    fill("");
-    fingerprint.then((hex) => { if (hex) fill(hex); });
+    // A fingerprint not computed yet follows when it is.
+    fill(fingerprintHex);
+    if (!fingerprintHex) fingerprint.then((hex) => { if (hex) fill(hex); });
   }
   window.addEventListener("beforeprint", buildSheet);
 
