@@ -16,6 +16,7 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,7 +52,7 @@ std::string CssColour(COLORREF colour)
 // The colour of "#rrggbb".
 COLORREF ColourOfCss(const std::string& css)
 {
-    const unsigned long rgb = css.size() == 7 ? std::stoul(css.substr(1), nullptr, 16) : 0;
+    const unsigned long rgb = css.size() == 7 && css[0] == '#' ? std::strtoul(css.c_str() + 1, nullptr, 16) : 0;
     return MakeColour(int(rgb >> 16 & 255), int(rgb >> 8 & 255), int(rgb & 255));
 }
 
