@@ -147,16 +147,17 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_choose(int control, int position)
     return Step(g_model.Choose(Control(control), position));
 }
 
-// The selected rows, a JSON array of row numbers.
+// The selected rows, their numbers separated by commas ("171,172").
 EMSCRIPTEN_KEEPALIVE const char* crepulo_select_rows(const char* rows)
 {
-    const json parsed = json::parse(rows, nullptr, false);
     std::vector<int> numbers;
-    if (parsed.is_array()) {
-        for (const json& row : parsed) {
-            if (row.is_number_integer())
-                numbers.push_back(row.get<int>());
-        }
+    for (const char* at = rows; *at;) {
+        char* end = nullptr;
+        const long number = std::strtol(at, &end, 10);
+        if (end == at)
+            break;
+        numbers.push_back(int(number));
+        at = *end == ',' ? end + 1 : end;
     }
     return Step(g_model.SelectRows(std::move(numbers)));
 }

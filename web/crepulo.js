@@ -254,7 +254,7 @@ CrepuloModule().then((wasm) => {
   }
 
   function rowIndex(tr) { return tr.sectionRowIndex; }
-  function selectRows(numbers) { run(api.selectRows(JSON.stringify([...numbers]))); }
+  function selectRows(numbers) { run(api.selectRows([...numbers].join(","))); }
   function range(from, to) {
     const numbers = [];
     for (let i = Math.min(from, to); i <= Math.max(from, to); ++i) numbers.push(i);
