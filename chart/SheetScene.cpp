@@ -464,14 +464,7 @@ void ChartBlock(PageBuilder& b, const Area& area, const SheetContent& content)
     const int frameHeight = int(area.height() / chart.scale);
     const Area rect{area.left(), area.top(), double(frameWidth * chart.scale), double(frameHeight * chart.scale)};
     chart.rect = Pixels(rect);
-    chart.data.frame = PixelRect{0, 0, frameWidth, frameHeight};
-    chart.data.faceColour = MakeColour(255, 255, 255);
-    chart.data.period = ChartPeriodOf(content.description.input.period);
-    chart.data.grid = content.grid;
-    chart.data.morningColour = content.morningColour;
-    chart.data.eveningColour = content.eveningColour;
-    chart.data.rows = ChartRowsOf(content.rows);
-    chart.data.paperAxis = true;
+    chart.data = SheetChartData(content, PixelRect{0, 0, frameWidth, frameHeight});
     b.Box(rect.adjusted(-Pt(0.5), -Pt(0.5), Pt(0.5), Pt(0.5)), kRule);
     b.chart = std::move(chart);
 }
@@ -671,6 +664,20 @@ Area ChartPage(PageBuilder& b, const Area& body, const SheetContent& content, do
 std::string SheetTitleText(const TableDescription& description)
 {
     return "Dämmerungszeiten " + PeriodText(description.input) + " – " + PlaceLabel(description);
+}
+
+ChartData SheetChartData(const SheetContent& content, const PixelRect& frame)
+{
+    ChartData data;
+    data.frame = frame;
+    data.faceColour = MakeColour(255, 255, 255);
+    data.period = ChartPeriodOf(content.description.input.period);
+    data.grid = content.grid;
+    data.morningColour = content.morningColour;
+    data.eveningColour = content.eveningColour;
+    data.rows = ChartRowsOf(content.rows);
+    data.paperAxis = true;
+    return data;
 }
 
 SheetTableTexts SheetTableOf(const SheetContent& content)

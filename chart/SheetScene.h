@@ -122,6 +122,10 @@ struct SheetTableTexts
 };
 SheetTableTexts SheetTableOf(const SheetContent& content);
 
+// The sheet's chart inside `frame`: on white, with the paper's date axis,
+// the sheet's grid and the curve colours, every row, nothing selected.
+ChartData SheetChartData(const SheetContent& content, const PixelRect& frame);
+
 // A year takes two pages, a month or a day one.
 int SheetPageCount(Period period);
 

@@ -112,6 +112,32 @@ const char* Step(const Effects& effects)
     return HandOut(EffectsJson(effects));
 }
 
+// A chart as the shared scene, for a canvas: {"frame": [left, top, right,
+// bottom], "items": [...]} in the chart's pixels, the items painted in order:
+// ["f", left, top, right, bottom, colour] a filled rectangle,
+// ["l", x1, y1, x2, y2, width, colour] a wide line with square ends,
+// ["t", left, top, right, bottom, text, face, height, weight, colour,
+//  horizontal, vertical] a text placed in its box (alignments 0 start,
+// 1 centre, 2 end). Colours are 0x00BBGGRR. The page shows no true twilight,
+// so the scene has no one-pixel polylines.
+const char* SceneOut(const ChartData& data)
+{
+    json items = json::array();
+    for (const ScenePrimitive& item : BuildChartScene(data).items) {
+        if (const auto* fill = std::get_if<SceneFill>(&item)) {
+            items.push_back({"f", fill->rect.left, fill->rect.top, fill->rect.right, fill->rect.bottom, fill->colour});
+        } else if (const auto* line = std::get_if<SceneLine>(&item)) {
+            items.push_back({"l", line->from.x, line->from.y, line->to.x, line->to.y, line->width, line->colour});
+        } else if (const auto* text = std::get_if<SceneText>(&item)) {
+            items.push_back({"t", text->box.left, text->box.top, text->box.right, text->box.bottom, text->text,
+                             text->font.face, text->font.height, text->font.weight, text->colour,
+                             int(text->horizontal), int(text->vertical)});
+        }
+    }
+    return HandOut(json{{"frame", {data.frame.left, data.frame.top, data.frame.right, data.frame.bottom}},
+                        {"items", items}});
+}
+
 } // namespace
 
 extern "C" {
@@ -264,33 +290,24 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_rows()
     return HandOut(rows);
 }
 
-// The chart of the dialog's state as the shared scene, for the page's canvas:
-// {"frame": [left, top, right, bottom], "items": [...]} in the dialog's client
-// pixels, the items painted in order:
-// ["f", left, top, right, bottom, colour] a filled rectangle,
-// ["l", x1, y1, x2, y2, width, colour] a wide line with square ends,
-// ["t", left, top, right, bottom, text, face, height, weight, colour,
-//  horizontal, vertical] a text placed in its box (alignments 0 start,
-// 1 centre, 2 end). Colours are 0x00BBGGRR. The page shows no true twilight,
-// so the scene has no one-pixel polylines.
+// The chart of the dialog's state, in the dialog's client pixels.
 EMSCRIPTEN_KEEPALIVE const char* crepulo_chart()
 {
     const ChartData defaults;
-    const ChartData data = ChartDataOf(g_model.State(), g_model.ChosenPeriod(), defaults.frame, defaults.faceColour);
-    json items = json::array();
-    for (const ScenePrimitive& item : BuildChartScene(data).items) {
-        if (const auto* fill = std::get_if<SceneFill>(&item)) {
-            items.push_back({"f", fill->rect.left, fill->rect.top, fill->rect.right, fill->rect.bottom, fill->colour});
-        } else if (const auto* line = std::get_if<SceneLine>(&item)) {
-            items.push_back({"l", line->from.x, line->from.y, line->to.x, line->to.y, line->width, line->colour});
-        } else if (const auto* text = std::get_if<SceneText>(&item)) {
-            items.push_back({"t", text->box.left, text->box.top, text->box.right, text->box.bottom, text->text,
-                             text->font.face, text->font.height, text->font.weight, text->colour,
-                             int(text->horizontal), int(text->vertical)});
-        }
-    }
-    return HandOut(json{{"frame", {data.frame.left, data.frame.top, data.frame.right, data.frame.bottom}},
-                        {"items", items}});
+    return SceneOut(ChartDataOf(g_model.State(), g_model.ChosenPeriod(), defaults.frame, defaults.faceColour));
+}
+
+// The year sheet's chart of the table on screen, as large as the dialog's.
+EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet_chart()
+{
+    const ShownTable table = g_model.TableAsShown();
+    SheetContent content;
+    content.description = table.description;
+    content.rows = table.rows;
+    content.morningColour = table.morningColour;
+    content.eveningColour = table.eveningColour;
+    const PixelRect dialog = ChartData().frame;
+    return SceneOut(SheetChartData(content, PixelRect{0, 0, dialog.right - dialog.left, dialog.bottom - dialog.top}));
 }
 
 // Where a text `size` pixels long starts in [start, end) by the scene's

@@ -27,6 +27,7 @@ CrepuloModule().then((wasm) => {
     state: wasm.cwrap("crepulo_state", "string", []),
     rows: wasm.cwrap("crepulo_rows", "string", []),
     chart: wasm.cwrap("crepulo_chart", "string", []),
+    sheetChart: wasm.cwrap("crepulo_sheet_chart", "string", []),
     alignedStart: wasm.cwrap("crepulo_aligned_start", "number", ["number", "number", "number", "number"]),
     textFile: wasm.cwrap("crepulo_text_file", "number", []),
     sheet: wasm.cwrap("crepulo_sheet", "string", ["number", "number", "number", "string"]),
@@ -353,11 +354,15 @@ CrepuloModule().then((wasm) => {
     return { left: x, top: y, right: x + width, bottom: y + lineHeight };
   }
   function drawChart() {
-    const { frame, items } = JSON.parse(api.chart());
+    drawScene(chart, api.chart());
+  }
+  // Paints a scene of the shared chart code onto a canvas of its size.
+  function drawScene(canvas, sceneJson) {
+    const { frame, items } = JSON.parse(sceneJson);
     const [frameLeft, frameTop, frameRight, frameBottom] = frame;
-    if (chart.width !== frameRight - frameLeft) chart.width = frameRight - frameLeft;
-    if (chart.height !== frameBottom - frameTop) chart.height = frameBottom - frameTop;
-    const g = chart.getContext("2d");
+    if (canvas.width !== frameRight - frameLeft) canvas.width = frameRight - frameLeft;
+    if (canvas.height !== frameBottom - frameTop) canvas.height = frameBottom - frameTop;
+    const g = canvas.getContext("2d");
     g.setTransform(1, 0, 0, 1, -frameLeft, -frameTop);
     const texts = [];
     for (const item of items) {
@@ -372,7 +377,7 @@ CrepuloModule().then((wasm) => {
       }
     }
     // Where the texts went, in canvas pixels: the rest is the same on every machine.
-    chart.textRects = texts.map((r) => ({ left: r.left - frameLeft, top: r.top - frameTop,
+    canvas.textRects = texts.map((r) => ({ left: r.left - frameLeft, top: r.top - frameTop,
       right: r.right - frameLeft, bottom: r.bottom - frameTop }));
   }
 
@@ -446,7 +451,9 @@ CrepuloModule().then((wasm) => {
       }
       const legend = sheet.table.legend.map((line) => element("p", line, "note"));
       const picture = element("img");
-      picture.src = chart.toDataURL("image/png");
+      const paper = document.createElement("canvas");
+      drawScene(paper, api.sheetChart());
+      picture.src = paper.toDataURL("image/png");
       picture.alt = state.chartText;
       // The marks are explained below the table.
       const first = [element("h2", `Crepulo – ${sheet.place}`), facts, picture, element("p", sheet.note, "note")];
