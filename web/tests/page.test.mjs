@@ -504,6 +504,26 @@ test("printing gives the year sheet: the inputs and the twelve months side by si
   }
 });
 
+// Fault: the sheet listed the fields as they stood when printing, not the
+// inputs that made the table on it.
+test("SheetShowsTheInputsOfTheTableNotTheFieldsTypedSince", async () => {
+  await openPage();
+  await page.selectOption("#year", "2009");
+  await page.fill("#longitude", "13.9");
+  await page.fill("#evening-hour", "21");
+  await page.press("#evening-hour", "Tab");
+  await page.emulateMedia({ media: "print" });
+  try {
+    await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    const shown = await page.$$eval("#sheet .inputs dt", (dts) => dts.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
+    assert.ok(shown.includes("Länge (gerechnet): 6° Ost"), shown.join("; "));
+    assert.ok(shown.includes("Nicht nach: 23:59"), shown.join("; "));
+    assert.equal(await page.textContent("#sheet h2"), "Crepulo – Deutschland, PLZ=46");
+  } finally {
+    await page.emulateMedia({ media: "screen" });
+  }
+});
+
 test("no request left the machine and no script error", () => {
   assert.deepEqual(requests, []);
   assert.deepEqual(pageErrors, []);
