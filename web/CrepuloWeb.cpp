@@ -112,6 +112,19 @@ const char* Step(const Effects& effects)
     return HandOut(EffectsJson(effects));
 }
 
+// The year sheet of the table on screen, in the dialog's curve colours.
+SheetContent SheetOfShownTable()
+{
+    const ShownTable table = g_model.TableAsShown();
+    SheetContent content;
+    content.description = table.description;
+    content.rows = table.rows;
+    content.programVersion = CREPULO_VERSION;
+    content.morningColour = table.morningColour;
+    content.eveningColour = table.eveningColour;
+    return content;
+}
+
 // A chart as the shared scene, for a canvas: {"frame": [left, top, right,
 // bottom], "items": [...]} in the chart's pixels, the items painted in order:
 // ["f", left, top, right, bottom, colour] a filled rectangle,
@@ -300,12 +313,7 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_chart()
 // The year sheet's chart of the table on screen, as large as the dialog's.
 EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet_chart()
 {
-    const ShownTable table = g_model.TableAsShown();
-    SheetContent content;
-    content.description = table.description;
-    content.rows = table.rows;
-    content.morningColour = table.morningColour;
-    content.eveningColour = table.eveningColour;
+    const SheetContent content = SheetOfShownTable();
     const PixelRect dialog = ChartData().frame;
     return SceneOut(SheetChartData(content, PixelRect{0, 0, dialog.right - dialog.left, dialog.bottom - dialog.top}));
 }
@@ -333,14 +341,10 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_text_file()
 // per page.
 EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet(int year, int month, int day, const char* sha256)
 {
-    const ShownTable table = g_model.TableAsShown();
-    SheetContent content;
-    content.description = table.description;
-    content.rows = table.rows;
+    SheetContent content = SheetOfShownTable();
     content.createdOn = TableDate{year, month, day};
-    content.programVersion = CREPULO_VERSION;
     content.fingerprint = SheetFingerprint(sha256);
-    const int pages = SheetPageCount(table.description.input.period);
+    const int pages = SheetPageCount(content.description.input.period);
     json footers = json::array();
     for (int page = 1; page <= pages; ++page) {
         const auto texts = SheetFooterTexts(content, page, pages);
@@ -354,9 +358,9 @@ EMSCRIPTEN_KEEPALIVE const char* crepulo_sheet(int year, int month, int day, con
             rows.push_back({row.date, row.morning, row.evening});
         blocks.push_back({{"caption", block.caption}, {"rows", rows}});
     }
-    return HandOut(json{{"place", PlaceLabel(table.description)},
-                        {"groups", SheetInputGroups(table.description)},
-                        {"note", SheetNoteText(table.description.input)},
+    return HandOut(json{{"place", PlaceLabel(content.description)},
+                        {"groups", SheetInputGroups(content.description)},
+                        {"note", SheetNoteText(content.description.input)},
                         {"table", {{"headings", texts.headings}, {"blocks", blocks}, {"legend", texts.legend}}},
                         {"footers", footers}});
 }
