@@ -169,7 +169,7 @@ exec 8> >(wine_cmd "$wine" cmd.exe >/dev/null 2>&1)
 # wine_run DIR OUT ERR PROGRAM ARGS...: runs a Windows program in DIR, its
 # standard output into OUT and its standard error into ERR (both relative to
 # DIR unless absolute), for at most
-# $wine_timeout seconds; returns its status. Every Wine step goes through here.
+# $wine_timeout seconds, on the X display $wine_display if set; returns its status. Every Wine step goes through here.
 # A start that did not happen (a failure status, but nothing on standard
 # output and nothing on standard error except the Wine loader's own complaint)
 # is tried again, three times in all, and noted in $retries_file. A program
@@ -184,7 +184,8 @@ wine_run() {
     case $err in /*) ;; *) err=$dir/$err ;; esac
     for attempt in 1 2 3; do
         status=0
-        (cd "$dir" && wine_cmd timeout "$wine_timeout" "$wine" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+        (cd "$dir" && wine_cmd ${wine_display:+env DISPLAY=":$wine_display"} timeout "$wine_timeout" "$wine" "$@" \
+            >"$out" 2>"$err" </dev/null) || status=$?
         if [ "$status" = 0 ] || [ "$status" = 124 ] || [ -s "$out" ] \
             || grep -qv '^wine: \(failed\|could not\|cannot\)\|^wine client error' "$err"; then
             return "$status"
@@ -242,8 +243,8 @@ check_desktop_files() {
     [ "$size" -lt 3145728 ] || problem+=" $size bytes (3 MB at most);"
     if [ -f "$desktop_zip" ]; then
         local wanted="crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe"
-        [ -n "$web_page" ] && wanted+=" crepulo-1.0-windows-x64/crepulo.html"
         wanted+=" crepulo-1.0-windows-x64/crepulo.exe "
+        [ -n "$web_page" ] && wanted+="crepulo-1.0-windows-x64/crepulo.html "
         entries=$(cmake -E tar tf "$desktop_zip" | LC_ALL=C sort | tr '\n' ' ')
         [ "$entries" = "crepulo-1.0-windows-x64/ $wanted" ] || [ "$entries" = "$wanted" ] ||
             problem+=" the zip holds: $entries;"
@@ -292,8 +293,10 @@ make_linux_charts() {
     local dir=$root/$build_dir/chart-grab fields
     rm -rf "$dir"
     mkdir -p "$dir"
-    if ! wine_run "$root/$build_dir" "$dir/cases.txt" "$dir/cases.err" tests/win32/win32_tests.exe --chart-cases ||
-        [ ! -s "$dir/cases.txt" ]; then
+    # On the tests' display: the first program that loads user32 sets up
+    # Wine's desktop for every later one, which without a display has none.
+    if ! wine_display=$xvfb_display wine_run "$root/$build_dir" "$dir/cases.txt" "$dir/cases.err" \
+        tests/win32/win32_tests.exe --chart-cases || [ ! -s "$dir/cases.txt" ]; then
         echo "FAILED: tests/win32/win32_tests.exe --chart-cases: $(head -c 300 "$dir/cases.err")" >&2
         return 1
     fi
@@ -311,8 +314,8 @@ run_desktop_tests() {
         echo "FAILED: no Xvfb (Debian package xvfb) for the dialog tests" >&2
         return 1
     fi
-    make_linux_charts || return 1
     start_xvfb || return 1
+    make_linux_charts || { stop_xvfb; return 1; }
     echo "-- tests/win32/win32_tests.exe (display :$xvfb_display)"
     local status=0
     (cd "$build_dir" && wine_cmd env DISPLAY=":$xvfb_display" timeout 900 "$wine" tests/win32/win32_tests.exe \
