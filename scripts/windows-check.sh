@@ -38,7 +38,7 @@ wine_packages=(wine64 xvfb fonts-wine)
 # The packages of "$@" that are not installed, with one question to dpkg.
 missing_of() {
     local installed p
-    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^ii  *//p' |
+    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^i[itW]  *//p' |
                   tr '\n' ' ') "
     for p in "$@"; do
         case $installed in *" $p "*) ;; *) echo "$p" ;; esac
@@ -49,12 +49,12 @@ mapfile -t missing < <(missing_of "${build_packages[@]}" "${wine_packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || echo "note: apt-get update failed"
-    if ! apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
+    if ! apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"; then
         # Wine may be the one that cannot be had: the cross build still can.
         mapfile -t missing < <(missing_of "${build_packages[@]}")
         if [ ${#missing[@]} -gt 0 ]; then
-            apt-get install -y -qq --no-install-recommends "${missing[@]}" || {
+            apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" || {
                 echo "FAILED: the cross-build packages could not be installed: ${missing[*]}" >&2
                 exit 1
             }
