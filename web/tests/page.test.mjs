@@ -11,10 +11,11 @@ import { createHash } from "node:crypto";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const root = resolve(import.meta.dirname, "../..");
+// (import.meta.dirname is newer than Debian 12's Node.js 18.)
+const root = fileURLToPath(new URL("../..", import.meta.url));
 const pagePath = resolve(process.env.CREPULO_PAGE ?? join(root, "build-web/crepulo.html"));
 const cliPath = resolve(process.env.CREPULO_CLI ?? join(root, "build/cli/crepulo-cli"));
 const pageUrl = pathToFileURL(pagePath).href;

@@ -24,10 +24,11 @@ import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const root = resolve(import.meta.dirname, "../..");
+// (import.meta.dirname is newer than Debian 12's Node.js 18.)
+const root = fileURLToPath(new URL("../..", import.meta.url));
 const pagePath = resolve(process.env.CREPULO_PAGE ?? join(root, "build-web/crepulo.html"));
 const scenariosPath = resolve(process.env.CREPULO_SCENARIOS ?? join(root, "build-web/scenarios.json"));
 const scenarios = JSON.parse(readFileSync(scenariosPath, "utf8"));
