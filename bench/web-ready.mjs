@@ -9,11 +9,12 @@ import { createRequire } from "node:module";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const require = createRequire(new URL("../web/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
-const root = resolve(import.meta.dirname, "..");
+// (import.meta.dirname is newer than Debian 12's Node.js 18.)
+const root = fileURLToPath(new URL("..", import.meta.url));
 const page = pathToFileURL(resolve(process.argv[2] ?? join(root, "build-web/crepulo.html"))).href;
 const runs = Number(process.env.RUNS ?? 30);
 

@@ -35,11 +35,14 @@ build_packages=(
 )
 wine_packages=(wine64 xvfb fonts-wine)
 
-# The packages of "$@" that are not installed, with one question to dpkg.
+# The packages of "$@" that are not installed, with one question to dpkg (a
+# package dpkg has never heard of makes it fail, after it has answered for the
+# others; a package whose triggers are pending, while another stage installs
+# beside this one, is installed).
 missing_of() {
     local installed p
-    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^i[itW]  *//p' |
-                  tr '\n' ' ') "
+    installed=" $({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null || true; } |
+                  sed -n 's/^i[itW]  *//p' | tr '\n' ' ') "
     for p in "$@"; do
         case $installed in *" $p "*) ;; *) echo "$p" ;; esac
     done
@@ -431,14 +434,37 @@ fi
 # cosine, arc cosine of two C libraries) must never move a minute. Each table
 # is its own start of crepulo-cli.exe, watched like every other Wine step (no
 # command interpreter in between, which could only say "Can't recognize" when
-# a start failed). With --plant-wrong-table only the first places, and one
-# Linux table changed after it was written.
+# a start failed). Two starts run at a time: Wine's server serves two about
+# twice as fast as one after the other. With --plant-wrong-table only the
+# first places, and one Linux table changed after it was written.
 echo "== Every place of the gazetteer, Windows against Linux"
 sweep_dir=$compare_dir/sweep
 mkdir -p "$sweep_dir/linux" "$sweep_dir/windows"
 tables=0
-sweep_differences=0
 planted=""
+# sweep_table NUMBER NAME ARGS...: runs crepulo-cli.exe for one table and
+# writes what is wrong with it, if anything, into NUMBER.problem.
+sweep_table() {
+    local number=$1 name=$2 status=0 problem=""
+    shift 2
+    wine_run "$sweep_dir/windows" "$sweep_dir/windows/$name.out" "$sweep_dir/windows/$name.err" \
+        "$win_cli" "$@" || status=$?
+    [ "$status" = 0 ] || problem+=" exit status $status;"
+    [ -s "$sweep_dir/windows/$name.out" ] && problem+=" wrote to standard output;"
+    [ -s "$sweep_dir/windows/$name.err" ] && problem+=" said: $(head -c 200 "$sweep_dir/windows/$name.err");"
+    if [ ! -f "$sweep_dir/windows/$name" ]; then
+        problem+=" no table written;"
+    elif ! cmp -s "$sweep_dir/linux/$name" "$sweep_dir/windows/$name"; then
+        problem+=" the table differs$([ "$name" = "$planted" ] && echo " (planted wrong)");"
+    fi
+    if [ -n "$problem" ]; then
+        echo "DIFF  place table $name: $*:$problem" >"$sweep_dir/windows/$number.problem"
+    fi
+    return 0
+}
+# The tables being made, oldest first (a plain "wait" would also wait for the
+# command interpreter that keeps Wine's services alive).
+pending=()
 for country in $("$linux_cli" places | cut -f1); do
     places=$("$linux_cli" places --country "$country" | wc -l)
     for ((place = 0; place < places; place++)); do
@@ -457,24 +483,22 @@ for country in $("$linux_cli" places | cut -f1); do
                 dd of="$sweep_dir/linux/$name" bs=1 seek=71 conv=notrunc status=none
             planted=$name
         fi
-        status=0
-        wine_run "$sweep_dir/windows" "$sweep_dir/windows/$name.out" "$sweep_dir/windows/$name.err" \
-            "$win_cli" "${args[@]}" || status=$?
-        problem=""
-        [ "$status" = 0 ] || problem+=" exit status $status;"
-        [ -s "$sweep_dir/windows/$name.out" ] && problem+=" wrote to standard output;"
-        [ -s "$sweep_dir/windows/$name.err" ] && problem+=" said: $(head -c 200 "$sweep_dir/windows/$name.err");"
-        if [ ! -f "$sweep_dir/windows/$name" ]; then
-            problem+=" no table written;"
-        elif ! cmp -s "$sweep_dir/linux/$name" "$sweep_dir/windows/$name"; then
-            problem+=" the table differs$([ "$name" = "$planted" ] && echo " (planted wrong)");"
+        if [ ${#pending[@]} = 2 ]; then
+            wait "${pending[0]}" || true
+            pending=("${pending[@]:1}")
         fi
-        if [ -n "$problem" ]; then
-            [ $sweep_differences -lt 10 ] && echo "DIFF  place table $name: ${args[*]}:$problem" >&2
-            sweep_differences=$((sweep_differences + 1))
-        fi
+        sweep_table "$tables" "$name" "${args[@]}" &
+        pending+=($!)
         tables=$((tables + 1))
     done
+done
+for pid in "${pending[@]}"; do wait "$pid" || true; done
+sweep_differences=0
+for ((number = 0; number < tables; number++)); do
+    if [ -f "$sweep_dir/windows/$number.problem" ]; then
+        [ $sweep_differences -lt 10 ] && cat "$sweep_dir/windows/$number.problem" >&2
+        sweep_differences=$((sweep_differences + 1))
+    fi
 done
 if [ $sweep_differences -gt 0 ]; then
     echo "FAILED: $sweep_differences of $tables place tables differ" >&2
