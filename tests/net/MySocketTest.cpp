@@ -8,14 +8,6 @@
 
 namespace {
 
-struct WholeRecordsCase
-{
-    const char* name;
-    int records;
-};
-
-void PrintTo(const WholeRecordsCase& c, std::ostream* os) { *os << c.name; }
-
 class WholeRecords : public LoopbackServer, public ::testing::WithParamInterface<WholeRecordsCase> {};
 
 TEST_P(WholeRecords, ArriveInTheQueueAndSetTheFlag)
@@ -34,24 +26,7 @@ TEST_P(WholeRecords, ArriveInTheQueueAndSetTheFlag)
         EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[i]), Bytes(MakeRecord(10 + i))) << "record " << i;
 }
 
-const WholeRecordsCase kWholeRecords[] = {
-    {"FortyBytesOneRecord", 1},
-    {"HundredTwentyBytesThreeRecords", 3},
-};
-INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A record sent in two pieces, the first arriving (and read) at firstMs and
-// the second at secondMs on the socket's clock.
-struct SplitCase
-{
-    const char* name;
-    std::int64_t firstMs;
-    std::int64_t secondMs;
-    bool joined;
-};
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords), CaseName());
 
 class SplitRecord : public LoopbackServer, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -83,15 +58,7 @@ TEST_P(SplitRecord, IsJoinedUnlessTheSecondPieceComesTooLate)
     }
 }
 
-const SplitCase kSplits[] = {
-    {"FiveMsApart", 1200, 1205, true},
-    {"FiveMsApartAcrossASecondBoundary", 1998, 2003, true},
-    {"NinetyNineMsApart", 1000, 1099, true},
-    {"HundredMsApart", 1000, 1100, false},
-    {"TwoSecondsApart", 1000, 3000, false},
-};
-INSTANTIATE_TEST_SUITE_P(Receive, SplitRecord, ::testing::ValuesIn(kSplits),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Receive, SplitRecord, ::testing::ValuesIn(kSplits), CaseName());
 
 using Receive = LoopbackServer;
 
@@ -198,8 +165,8 @@ TEST_F(Send, ToAPeerThatNeverReadsStopsAtTheWriteBound)
     std::cout << "[ write bound ] " << taken << " records taken, " << waiting << " bytes in the client's buffer\n";
     ::close(peer);
     ASSERT_LT(taken, kMostRecords) << "SendRecord never refused a record";
-    EXPECT_LE(waiting, CTcpConnection::kWriteBufferBytes);
-    EXPECT_GT(waiting, CTcpConnection::kWriteBufferBytes - static_cast<std::int64_t>(kRecordSize));
+    EXPECT_LE(waiting, CStreamConnection::kWriteBufferBytes);
+    EXPECT_GT(waiting, CStreamConnection::kWriteBufferBytes - static_cast<std::int64_t>(kRecordSize));
     EXPECT_NE(client->m_pArOut, nullptr) << "a full buffer is no broken connection";
 }
 

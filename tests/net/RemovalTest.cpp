@@ -111,22 +111,6 @@ private:
     std::thread m_thread;
 };
 
-// Where the records sent before the farewell wait when the client is removed.
-enum class Waiting
-{
-    InTheClientsBuffer,  // the system takes no more: records wait in the client's own buffer
-    InTheSystem,         // all handed to the system, much of it not acknowledged by the peer
-    Nowhere,             // a peer that reads all along has them already
-};
-
-struct FarewellCase
-{
-    const char* name;
-    Waiting waiting;
-};
-
-void PrintTo(const FarewellCase& c, std::ostream* os) { *os << c.name; }
-
 class RemovedClient : public LoopbackServer, public ::testing::WithParamInterface<FarewellCase> {};
 
 TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
@@ -174,13 +158,7 @@ TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
     EXPECT_EQ(received.substr(received.size() - kRecordSize), Bytes(kFarewellRecord));
 }
 
-const FarewellCase kFarewells[] = {
-    {"RecordsWaitingInTheClientsBuffer", Waiting::InTheClientsBuffer},
-    {"RecordsWaitingInTheSystem", Waiting::InTheSystem},
-    {"PeerReadingAllAlong", Waiting::Nowhere},
-};
-INSTANTIATE_TEST_SUITE_P(Remove, RemovedClient, ::testing::ValuesIn(kFarewells),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Remove, RemovedClient, ::testing::ValuesIn(kFarewells), CaseName());
 
 using LingeringSocket = LoopbackServer;
 
