@@ -1,5 +1,6 @@
-// The record socket over real loopback connections: receiving, the stale-piece
-// rule, the full queue, sending, and opening in each mode.
+// The record socket over real loopback connections: the full queue, sending,
+// and opening in each mode. Whole records and the stale-piece rule are among
+// the cases every edition plays (SharedServerTests.h).
 
 #include "NetTestSupport.h"
 
@@ -7,58 +8,6 @@
 #include <QTcpServer>
 
 namespace {
-
-class WholeRecords : public LoopbackServer, public ::testing::WithParamInterface<WholeRecordsCase> {};
-
-TEST_P(WholeRecords, ArriveInTheQueueAndSetTheFlag)
-{
-    const int count = GetParam().records;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-    EXPECT_EQ(peer.client->m_nFlags, 0);
-
-    peer.Send(Stream(10, count));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_queue.m_nWrite == count; }));
-    EXPECT_EQ(peer.client->m_nFlags, 1);
-    EXPECT_EQ(peer.client->m_nPending, 0u);
-    EXPECT_EQ(peer.client->m_queue.m_bFull, 0);
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[i]), Bytes(MakeRecord(10 + i))) << "record " << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords), CaseName());
-
-class SplitRecord : public LoopbackServer, public ::testing::WithParamInterface<SplitCase> {};
-
-TEST_P(SplitRecord, IsJoinedUnlessTheSecondPieceComesTooLate)
-{
-    const SplitCase& c = GetParam();
-    const std::string record = Bytes(MakeRecord(5));
-    constexpr std::size_t kFirstBytes = 25;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-
-    m_nowMs = c.firstMs;
-    peer.Send(record.substr(0, kFirstBytes));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nPending == kFirstBytes; }));
-    const int notified = m_window.Count(WM_CLIENT_RECEIVE);
-
-    m_nowMs = c.secondMs;
-    peer.Send(record.substr(kFirstBytes));
-    if (c.joined) {
-        ASSERT_TRUE(WaitFor([&] { return peer.client->m_queue.m_nWrite == 1; }));
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[0]), record);
-        EXPECT_EQ(peer.client->m_nPending, 0u);
-    } else {
-        // The late piece starts a new record of its own.
-        ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_RECEIVE) > notified; }));
-        EXPECT_EQ(peer.client->m_nPending, record.size() - kFirstBytes);
-        EXPECT_EQ(peer.client->m_queue.m_nWrite, 0);
-        EXPECT_EQ(peer.client->m_nFlags, 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Receive, SplitRecord, ::testing::ValuesIn(kSplits), CaseName());
 
 using Receive = LoopbackServer;
 

@@ -2,47 +2,14 @@
 // when the peer's pieces arrived, not when the busy server read them, so a
 // record whose pieces came quickly stays whole however late it is read, while
 // a peer that itself paused in the middle of a record is still resynchronised.
+// Also the cases every edition plays (SharedServerTests.h).
 
 #include "NetTestSupport.h"
+#include "SharedServerTests.h"
 
 #include <QElapsedTimer>
 
 namespace {
-
-class ServerSideStall : public LoopbackServer, public ::testing::WithParamInterface<StallCase> {};
-
-TEST_P(ServerSideStall, LeavesTheFramingToWhenThePiecesArrived)
-{
-    const StallCase& c = GetParam();
-    const std::string stream = std::string(static_cast<std::size_t>(c.junkBytes), 'j') + Stream(100, c.records);
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-
-    std::size_t sent = 0;
-    for (const Piece& piece : c.pieces) {
-        m_nowMs = piece.arrivesAtMs;
-        peer.Send(stream.substr(sent, piece.bytes));
-        sent += piece.bytes;
-        if (piece.readAtOnce) {
-            ASSERT_TRUE(WaitFor([&] { return peer.client->m_nOffset == sent; })) << "not read at " << sent;
-        } else {
-            // The server is busy: only the thread that watches arrivals sees the piece come in.
-            ASSERT_TRUE(StallUntil([&] { return peer.client->m_arrivals.Received() == sent; }))
-                << "arrival not noted at " << sent;
-        }
-    }
-    ASSERT_EQ(sent, stream.size());
-    m_nowMs = c.readAtMs;
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nOffset == sent; }));
-
-    const RecordRing& queue = peer.client->m_queue;
-    ASSERT_EQ(queue.m_nWrite, c.expectedRecords);
-    for (int i = 0; i < c.expectedRecords; ++i)
-        EXPECT_EQ(Bytes(queue.m_slots[i]), Bytes(MakeRecord(c.expectedFirstSeed + i))) << "record " << i;
-    EXPECT_EQ(peer.client->m_nPending, 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Receive, ServerSideStall, ::testing::ValuesIn(kStalls), CaseName());
 
 // The same on the real clock, with the thread that watches arrivals dating
 // them for real: the server reads the first 20 bytes of a record, then its

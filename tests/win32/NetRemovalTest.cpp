@@ -20,8 +20,8 @@ TEST_F(Remove, AllClientsGetTheFarewellInListOrderAndTheWindowHearsOnce)
 
     EXPECT_EQ(m_server.RemoveClient(nullptr), S_OK);
     EXPECT_TRUE(m_server.m_clients.empty());
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_REMOVE) == 1; }));
-    Pump([] { return false; }, 50);
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_REMOVE) == 1; }));
+    WaitFor([] { return false; }, 50);
     EXPECT_EQ(m_window.Count(WM_CLIENT_REMOVE), 1);
     // Each farewell went out before the next client was taken out.
     EXPECT_EQ(ReadToEnd(peers[0].socket), Bytes(kFarewellRecord));
@@ -48,7 +48,7 @@ TEST_F(Remove, OneClientTakesOutOnlyTheFirstEntryThatHoldsIt)
     CClient stranger;
     EXPECT_EQ(m_server.RemoveClient(&stranger), S_OK);
     EXPECT_EQ(m_server.m_clients.size(), 1u);
-    EXPECT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_REMOVE) == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_REMOVE) == 2; }));
     // The second peer got nothing and is still connected.
     u_long waiting = 1;
     EXPECT_EQ(ioctlsocket(second.socket, FIONREAD, &waiting), 0);
@@ -151,10 +151,10 @@ TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
     const FarewellCase& c = GetParam();
     FloodingPeer peer(m_nPort, c.waiting == Waiting::Nowhere);
     ASSERT_TRUE(peer.IsConnected());
-    ASSERT_TRUE(Pump([&] { return m_server.m_clients.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
     CClient* client = m_server.m_clients.front();
     // The server reads what the peer sends, up to the end of this wait.
-    ASSERT_TRUE(Pump([&] { return client->m_queue.m_bFull == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return client->m_queue.m_bFull == 1; }));
 
     const MessageRecord record = MakeRecord(3);
     std::int64_t sent = 0;
@@ -171,7 +171,7 @@ TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
     EXPECT_EQ(m_server.RemoveClient(client), S_OK);
     peer.StartReading();
 
-    ASSERT_TRUE(Pump([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
+    ASSERT_TRUE(WaitFor([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
     const std::string& received = peer.Received();
     std::cout << "[ farewell ] " << received.size() << " of " << (sent + 1) * 40 << " bytes reached a peer that sent "
               << peer.SentBytes() << " bytes meanwhile\n";
@@ -202,7 +202,7 @@ protected:
     void SetUp() override
     {
         // Connections that earlier tests left lingering close once their peers have.
-        ASSERT_TRUE(Pump([] { return CSocketWindow::Lingering() == 0; }, 15'000));
+        ASSERT_TRUE(WaitFor([] { return CSocketWindow::Lingering() == 0; }, 15'000));
         LoopbackServer::SetUp();
     }
 };
@@ -229,11 +229,11 @@ TEST_F(LingeringSocket, OfAPeerThatNeverReadsIsResetWithinTheBound)
     EXPECT_EQ(m_server.RemoveClient(peer.client), S_OK);
     EXPECT_EQ(CSocketWindow::Lingering(), 1u);
     EXPECT_FALSE(SawReset(peer.socket));
-    const bool reset = Pump([&] { return CSocketWindow::Lingering() == 0; }, kLingerMs + 15'000);
+    const bool reset = WaitFor([&] { return CSocketWindow::Lingering() == 0; }, kLingerMs + 15'000);
     const auto elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - removed).count();
     ASSERT_TRUE(reset) << "still lingering after " << elapsedMs << " ms";
-    EXPECT_TRUE(Pump([&] { return SawReset(peer.socket); }));
+    EXPECT_TRUE(WaitFor([&] { return SawReset(peer.socket); }));
     EXPECT_GE(elapsedMs, kLingerMs) << "cut off before the lingering time";
     std::cout << "[ linger ] a peer that never reads was reset " << elapsedMs << " ms after its removal (bound "
               << kLingerMs << " ms)\n";
@@ -248,20 +248,20 @@ TEST_F(LingeringSocket, WhileThePeerStillSendsEndsWithoutAReset)
     auto flooding = std::make_unique<FloodingPeer>(m_nPort, true, kSendAfterEndMs);
     FloodingPeer& peer = *flooding;
     ASSERT_TRUE(peer.IsConnected());
-    ASSERT_TRUE(Pump([&] { return m_server.m_clients.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
     CClient* client = m_server.m_clients.front();
     const MessageRecord record = MakeRecord(3);
     for (int sent = 0; sent < 10; ++sent)
         ASSERT_EQ(client->SendRecord(&record), S_OK);
     EXPECT_EQ(m_server.RemoveClient(client), S_OK);
 
-    ASSERT_TRUE(Pump([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
+    ASSERT_TRUE(WaitFor([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
     EXPECT_FALSE(peer.SawReset()) << "the server reset the connection while the peer still sent";
     EXPECT_EQ(peer.Received().size(), 11 * kRecordSize);
     EXPECT_EQ(CSocketWindow::Lingering(), 1u) << "the lingering connection closed before the peer finished";
     // Once the peer has finished too, the connection closes.
     flooding.reset();
-    EXPECT_TRUE(Pump([] { return CSocketWindow::Lingering() == 0; }));
+    EXPECT_TRUE(WaitFor([] { return CSocketWindow::Lingering() == 0; }));
 }
 
 }  // namespace

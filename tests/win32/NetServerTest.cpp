@@ -1,7 +1,7 @@
 // The Windows edition's server and its clients over real loopback
 // connections, driven by the window messages of WSAAsyncSelect: accepting
-// with and without a window, records received and queued, the notifications,
-// peers that reset before they are taken or depart, and the idle global server.
+// with and without a window, the full queue, the notifications, peers that
+// reset before they are taken or depart, and the idle global server.
 
 #include "ServerTestSupport.h"
 
@@ -21,11 +21,11 @@ TEST_F(Accept, WithAWindowOpensTheClientAndNotifies)
     EXPECT_EQ(m_server.m_clients.size(), 1u);
     EXPECT_NE(peer.client->m_pArIn, nullptr);
     EXPECT_EQ(peer.client->m_pNotifyWnd, m_window.Handle());
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_ACCEPT) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_ACCEPT) == 1; }));
     EXPECT_EQ(m_window.m_received.front().client, nullptr);
 
     peer.Send(Bytes(MakeRecord(4)));
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_RECEIVE) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_RECEIVE) == 1; }));
     EXPECT_EQ(m_window.m_received.back().client, peer.client);
     EXPECT_EQ(peer.client->m_queue.m_nWrite, 1);
     EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[0]), Bytes(MakeRecord(4)));
@@ -43,59 +43,14 @@ TEST_F(Accept, WithoutAWindowListsTheClientButNeitherOpensItNorNotifies)
 
     // The bytes arrive in the connection's buffer; the client has no streams to read them.
     peer.Send(Bytes(MakeRecord(4)));
-    ASSERT_TRUE(Pump([&] { return peer.client->m_pSocket->BytesAvailable() == 40; }));
-    Pump([] { return false; }, 50);  // anything still posted is delivered
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_pSocket->BytesAvailable() == 40; }));
+    WaitFor([] { return false; }, 50);  // anything still posted is delivered
     EXPECT_EQ(peer.client->m_queue.m_nWrite, 0);
     EXPECT_EQ(g_nNotificationsSeen, seen);
 
     const MessageRecord record = MakeRecord(1);
     EXPECT_EQ(peer.client->SendRecord(&record), E_FAIL);
 }
-
-class WholeRecords : public LoopbackServer, public ::testing::WithParamInterface<WholeRecordsCase> {};
-
-TEST_P(WholeRecords, ArriveInTheQueueAndSetTheFlag)
-{
-    const int count = GetParam().records;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-    EXPECT_EQ(peer.client->m_nFlags, 0);
-
-    peer.Send(Stream(10, count));
-    ASSERT_TRUE(Pump([&] { return peer.client->m_queue.m_nWrite == count; }));
-    EXPECT_EQ(peer.client->m_nFlags, 1);
-    EXPECT_EQ(peer.client->m_nPending, 0u);
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[i]), Bytes(MakeRecord(10 + i))) << "record " << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords), CaseName());
-
-class SplitRecord : public LoopbackServer, public ::testing::WithParamInterface<SplitCase> {};
-
-TEST_P(SplitRecord, IsJoinedUnlessTheSecondPieceComesTooLate)
-{
-    const SplitCase& c = GetParam();
-    const std::string record = Bytes(MakeRecord(5));
-    constexpr std::size_t kFirstBytes = 25;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-
-    m_nowMs = c.firstMs;
-    peer.Send(record.substr(0, kFirstBytes));
-    ASSERT_TRUE(Pump([&] { return peer.client->m_nPending == kFirstBytes; }));
-    m_nowMs = c.secondMs;
-    peer.Send(record.substr(kFirstBytes));
-    ASSERT_TRUE(Pump([&] { return peer.client->m_nOffset == record.size(); }));
-    EXPECT_EQ(peer.client->m_queue.m_nWrite, c.joined ? 1 : 0);
-    // A late piece starts a new record of its own.
-    EXPECT_EQ(peer.client->m_nPending, c.joined ? 0u : record.size() - kFirstBytes);
-    if (c.joined) {
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[0]), record);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Receive, SplitRecord, ::testing::ValuesIn(kSplits), CaseName());
 
 using ClientReceive = LoopbackServer;
 
@@ -105,7 +60,7 @@ TEST_F(ClientReceive, FiftyRecordsFillTheQueueAndTheWindowHearsAlsoOfNothingQueu
     ASSERT_NE(peer.client, nullptr);
     // Ten bytes after the 51 records show when everything before them is read.
     peer.Send(Stream(0, 51) + std::string(10, 'x'));
-    ASSERT_TRUE(Pump([&] { return peer.client->m_nPending == 10; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nPending == 10; }));
     const RecordRing& queue = peer.client->m_queue;
     EXPECT_EQ(queue.m_bFull, 1);
     EXPECT_EQ(queue.m_nWrite, 0);
@@ -115,7 +70,7 @@ TEST_F(ClientReceive, FiftyRecordsFillTheQueueAndTheWindowHearsAlsoOfNothingQueu
     // The queue is full: the next record is dropped, and the window hears of it all the same.
     const int notified = m_window.Count(WM_CLIENT_RECEIVE);
     peer.Send(std::string(30, 'y'));
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_RECEIVE) > notified; }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_RECEIVE) > notified; }));
     EXPECT_EQ(m_window.m_received.back().client, peer.client);
     EXPECT_EQ(peer.client->m_nPending, 0u);
     EXPECT_EQ(queue.m_nWrite, 0);
@@ -170,9 +125,9 @@ TEST_F(Accept, AfterAPeerThatResetFirstTakesTheNextAtOnce)
     const SOCKET resetting = ConnectLoopback(m_nPort);
     ASSERT_NE(resetting, INVALID_SOCKET);
     Reset(resetting);
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_ACCEPT) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_ACCEPT) == 1; }));
     for (CClient* client : m_server.m_clients) {
-        EXPECT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; })) << "the departure was not told";
+        EXPECT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; })) << "the departure was not told";
         EXPECT_EQ(m_window.m_received.back().client, client);
         EXPECT_EQ(client->m_pSocket, nullptr);
     }
@@ -183,7 +138,7 @@ TEST_F(Accept, AfterAPeerThatResetFirstTakesTheNextAtOnce)
     ASSERT_NE(next.client, nullptr) << "accepting paused after a peer that reset";
     EXPECT_EQ(m_server.m_clients.size(), listed + 1);
     next.Send(Bytes(MakeRecord(7)));
-    EXPECT_TRUE(Pump([&] { return next.client->m_queue.m_nWrite == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return next.client->m_queue.m_nWrite == 1; }));
 }
 
 // A server whose next accepts fail as on Windows for a peer that reset its
@@ -217,13 +172,13 @@ TEST(AcceptAfterAResetPeer, NotifiesTheFailureAndTakesTheNextConnectionWithoutAP
     server.m_nResetsLeft = 1;
     Peer reset;
     reset.socket = ConnectLoopback(NativeLocalPort(server.m_listener));
-    ASSERT_TRUE(Pump([&] { return window.Count(WM_CLIENT_ACCEPT) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return window.Count(WM_CLIENT_ACCEPT) == 1; }));
     EXPECT_TRUE(server.m_clients.empty());
     Peer next;
     next.socket = ConnectLoopback(NativeLocalPort(server.m_listener));
     ASSERT_NE(next.socket, INVALID_SOCKET);
-    EXPECT_TRUE(Pump([&] { return server.m_clients.size() == 1; })) << "accepting paused after a reset peer";
-    EXPECT_TRUE(Pump([&] { return window.Count(WM_CLIENT_ACCEPT) == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return server.m_clients.size() == 1; })) << "accepting paused after a reset peer";
+    EXPECT_TRUE(WaitFor([&] { return window.Count(WM_CLIENT_ACCEPT) == 2; }));
 }
 
 class DepartedPeers : public LoopbackServer, public ::testing::WithParamInterface<DepartureCase> {};
@@ -245,7 +200,7 @@ TEST_P(DepartedPeers, AreEachNotifiedAndLeaveNoSocket)
             c.reset ? Reset(peer) : static_cast<void>(closesocket(peer));
         departed += kBatch;
         // Each peer is a departure told, or (Windows, for a reset) an accept that failed.
-        ASSERT_TRUE(Pump([&] {
+        ASSERT_TRUE(WaitFor([&] {
             const int failedAccepts = m_window.Count(WM_CLIENT_ACCEPT) - static_cast<int>(m_server.m_clients.size());
             return m_window.Count(WM_CLIENT_CLOSE) + failedAccepts == departed;
         })) << "after " << cycle << " cycles " << m_window.Count(WM_CLIENT_CLOSE) << " of " << departed
@@ -284,7 +239,7 @@ TEST_F(DepartingPeer, ThatStillReadsGetsItsFarewellAndTheWindowHearsOfIt)
     peer.Send(Bytes(MakeRecord(1)));
     ASSERT_EQ(::shutdown(peer.socket, SD_SEND), 0);
 
-    ASSERT_TRUE(Pump([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_CLOSE) == 1; }));
     std::vector<UINT> heard;
     for (const Notification& n : m_window.m_received) {
         if (n.client == client)
@@ -297,7 +252,7 @@ TEST_F(DepartingPeer, ThatStillReadsGetsItsFarewellAndTheWindowHearsOfIt)
 
     std::string received;
     std::thread reader([&] { received = ReadToEnd(peer.socket); });
-    EXPECT_TRUE(Pump([&] { return CSocketWindow::Lingering() == 0; }, 15'000)) << "the connection never closed";
+    EXPECT_TRUE(WaitFor([&] { return CSocketWindow::Lingering() == 0; }, 15'000)) << "the connection never closed";
     reader.join();
     EXPECT_EQ(received, Bytes(record) + Bytes(kFarewellRecord));
 

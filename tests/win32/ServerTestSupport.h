@@ -30,13 +30,13 @@ inline bool IsClientNotification(UINT message)
            || message == WM_CLIENT_CLOSE;
 }
 
-// Client notifications the message loop of Pump delivered to any window.
+// Client notifications the message loop of WaitFor delivered to any window.
 inline int g_nNotificationsSeen = 0;
 
 // Runs the thread's message loop until the condition holds or timeoutMs have
 // passed; it looks after every message (a flood of them must not hide the
 // condition) and at least every 5 ms.
-inline bool Pump(const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -215,7 +215,7 @@ protected:
         const std::size_t listed = m_server.m_clients.size();
         peer.socket = ConnectLoopback(m_nPort);
         EXPECT_NE(peer.socket, INVALID_SOCKET);
-        const bool accepted = Pump([&] { return m_server.m_clients.size() > listed; });
+        const bool accepted = WaitFor([&] { return m_server.m_clients.size() > listed; });
         EXPECT_TRUE(accepted) << "no connection accepted within the time";
         if (accepted)
             peer.client = m_server.m_clients.back();
