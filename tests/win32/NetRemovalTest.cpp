@@ -5,6 +5,7 @@
 // that goes on sending after the end of the stream gets no reset.
 
 #include "ServerTestSupport.h"
+#include "SharedRemovalTests.h"
 
 namespace {
 
@@ -54,132 +55,6 @@ TEST_F(Remove, OneClientTakesOutOnlyTheFirstEntryThatHoldsIt)
     EXPECT_EQ(ioctlsocket(second.socket, FIONREAD, &waiting), 0);
     EXPECT_EQ(waiting, 0u);
     EXPECT_EQ(second.client->m_pSocket->IsConnected(), true);
-}
-
-// A peer on a thread of its own that sends records for as long as the server
-// takes them and, once told to, reads everything that comes until the
-// server's end-of-stream or a reset.
-class FloodingPeer
-{
-public:
-    // sendAfterEndMs: how long the peer goes on sending once it has seen the
-    // server's end of the stream.
-    FloodingPeer(std::uint16_t port, bool readFromTheStart, int sendAfterEndMs = 0)
-        : m_socket(ConnectLoopback(port)), m_bReading(readFromTheStart), m_nSendAfterEndMs(sendAfterEndMs)
-    {
-        u_long nonBlocking = 1;
-        if (m_socket != INVALID_SOCKET && ioctlsocket(m_socket, FIONBIO, &nonBlocking) == 0)
-            m_thread = std::thread([this] { Run(); });
-    }
-
-    ~FloodingPeer()
-    {
-        m_bStop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_socket != INVALID_SOCKET)
-            closesocket(m_socket);
-    }
-
-    bool IsConnected() const { return m_thread.joinable(); }
-    void StartReading() { m_bReading = true; }
-    bool Done() const { return m_bDone; }
-    // After Done only.
-    const std::string& Received() const { return m_received; }
-    std::uint64_t SentBytes() const { return m_nSent; }
-    // The server reset the connection (a send or receive failed); after Done only.
-    bool SawReset() const { return m_bSawReset; }
-
-private:
-    void Run()
-    {
-        const std::string records = Stream(500, 100);
-        std::size_t at = 0;
-        bool sending = true;
-        std::chrono::steady_clock::time_point sendUntil{};
-        bool ended = false;
-        char buffer[65536];
-        while (!m_bStop) {
-            if (ended && (!sending || std::chrono::steady_clock::now() >= sendUntil))
-                break;
-            WSAPOLLFD poll{m_socket, static_cast<SHORT>((m_bReading ? POLLRDNORM : 0) | (sending ? POLLWRNORM : 0)), 0};
-            if (WSAPoll(&poll, 1, 10) < 0)
-                break;
-            if (sending && (poll.revents & (POLLWRNORM | POLLERR | POLLHUP))) {
-                const int count = ::send(m_socket, records.data() + at, static_cast<int>(records.size() - at), 0);
-                if (count > 0) {
-                    m_nSent += static_cast<std::uint64_t>(count);
-                    at = (at + static_cast<std::size_t>(count)) % records.size();
-                } else if (count < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
-                    sending = false;  // the server has closed or reset its end
-                    m_bSawReset = m_bSawReset || WSAGetLastError() == WSAECONNRESET;
-                }
-            }
-            if (m_bReading && !ended && (poll.revents & (POLLRDNORM | POLLHUP | POLLERR))) {
-                const int count = ::recv(m_socket, buffer, sizeof buffer, 0);
-                if (count > 0) {
-                    m_received.append(buffer, static_cast<std::size_t>(count));
-                } else if (count == 0) {
-                    ended = true;  // end-of-stream: go on sending for a while if asked to
-                    sendUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nSendAfterEndMs);
-                } else if (WSAGetLastError() != WSAEWOULDBLOCK) {
-                    m_bSawReset = true;  // a reset after what was delivered
-                    break;
-                }
-            }
-        }
-        m_bDone = true;
-    }
-
-    SOCKET m_socket;
-    std::atomic<bool> m_bReading;
-    int m_nSendAfterEndMs;
-    bool m_bSawReset = false;
-    std::atomic<bool> m_bStop = false;
-    std::atomic<bool> m_bDone = false;
-    std::atomic<std::uint64_t> m_nSent = 0;
-    std::string m_received;
-    std::thread m_thread;
-};
-
-std::int64_t BytesWaitingToGoOut(const CClient* client) { return client->m_pSocket->BytesToWrite(); }
-
-class RemovedClient : public LoopbackServer, public ::testing::WithParamInterface<FarewellCase> {};
-
-TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
-{
-    const FarewellCase& c = GetParam();
-    FloodingPeer peer(m_nPort, c.waiting == Waiting::Nowhere);
-    ASSERT_TRUE(peer.IsConnected());
-    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
-    CClient* client = m_server.m_clients.front();
-    // The server reads what the peer sends, up to the end of this wait.
-    ASSERT_TRUE(WaitFor([&] { return client->m_queue.m_bFull == 1; }));
-
-    const MessageRecord record = MakeRecord(3);
-    std::int64_t sent = 0;
-    if (c.waiting == Waiting::InTheClientsBuffer) {
-        // The peer reads nothing yet: the system's buffers fill up, then the client's.
-        for (; BytesWaitingToGoOut(client) == 0 && sent < 1'000'000; ++sent)
-            ASSERT_EQ(client->SendRecord(&record), S_OK);
-        ASSERT_GT(BytesWaitingToGoOut(client), 0) << "the connection never filled up";
-    } else {
-        for (; sent < 10; ++sent)
-            ASSERT_EQ(client->SendRecord(&record), S_OK);
-    }
-    // The peer's input has piled up unread since the last wait.
-    EXPECT_EQ(m_server.RemoveClient(client), S_OK);
-    peer.StartReading();
-
-    ASSERT_TRUE(WaitFor([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
-    const std::string& received = peer.Received();
-    std::cout << "[ farewell ] " << received.size() << " of " << (sent + 1) * 40 << " bytes reached a peer that sent "
-              << peer.SentBytes() << " bytes meanwhile\n";
-    EXPECT_GT(peer.SentBytes(), 0u);
-    ASSERT_EQ(received.size(), static_cast<std::size_t>(sent + 1) * kRecordSize)
-        << "of " << sent << " records and the farewell";
-    EXPECT_EQ(received.substr(0, kRecordSize), Bytes(record));
-    EXPECT_EQ(received.substr(received.size() - kRecordSize), Bytes(kFarewellRecord));
 }
 
 // Windows tells no count of the bytes the peer has not acknowledged, which
@@ -245,7 +120,7 @@ TEST_F(LingeringSocket, OfAPeerThatNeverReadsIsResetWithinTheBound)
 TEST_F(LingeringSocket, WhileThePeerStillSendsEndsWithoutAReset)
 {
     constexpr int kSendAfterEndMs = 400;
-    auto flooding = std::make_unique<FloodingPeer>(m_nPort, true, kSendAfterEndMs);
+    auto flooding = std::make_unique<FloodingPeer>(ConnectLoopback(m_nPort), true, kSendAfterEndMs);
     FloodingPeer& peer = *flooding;
     ASSERT_TRUE(peer.IsConnected());
     ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));

@@ -195,6 +195,14 @@ struct Peer
     void Send(const std::string& bytes) { EXPECT_TRUE(SendAll(socket, bytes)); }
 };
 
+// What the tests look at on a client's connection. Windows tells no count of
+// the bytes the peer has not acknowledged.
+inline std::int64_t BytesWaitingToGoOut(const CClient* client) { return client->m_pSocket->BytesToWrite(); }
+inline std::int64_t BytesNotAcknowledged(const CClient* client)
+{
+    return NativeUnacknowledgedBytes(client->m_pSocket->Descriptor());
+}
+
 class LoopbackServer : public ::testing::Test
 {
 protected:
