@@ -7,6 +7,7 @@
 
 #include "chart/ChartTypes.h"
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -129,4 +130,37 @@ constexpr PixelRect PlacedTextRect(const SceneText& text, int width, int height)
     const int left = AlignedStart(text.box.left, text.box.right, width, text.horizontal);
     const int top = AlignedStart(text.box.top, text.box.bottom, height, text.vertical);
     return PixelRect{left, top, left + width, top + height};
+}
+
+// How far the pixels of a text may reach past the rectangle one painter
+// measured for it, on every side, when another painter draws the same text:
+// fonts of two systems differ by a pixel or two in advance and line height,
+// and glyphs stand a little out of their advance.
+inline constexpr int kTextSlack = 2;
+
+// The width and height of a text as one painter measures it (advance width by
+// line height).
+struct SceneTextExtent
+{
+    int width = 0;
+    int height = 0;
+};
+
+// Where the texts of `scene` may stand, whoever paints it: each text's placed
+// rectangle by `measure`, grown by kTextSlack on every side. Every pixel
+// outside these areas is fixed: fills, lines and polylines follow exact rules,
+// so two painters of the scene must give them the same colour.
+inline std::vector<PixelRect> SceneTextAreas(const Scene& scene,
+                                             const std::function<SceneTextExtent(const SceneText&)>& measure)
+{
+    std::vector<PixelRect> areas;
+    for (const ScenePrimitive& item : scene.items) {
+        if (const SceneText* text = std::get_if<SceneText>(&item)) {
+            const SceneTextExtent extent = measure(*text);
+            const PixelRect placed = PlacedTextRect(*text, extent.width, extent.height);
+            areas.push_back(PixelRect{placed.left - kTextSlack, placed.top - kTextSlack, placed.right + kTextSlack,
+                                      placed.bottom + kTextSlack});
+        }
+    }
+    return areas;
 }

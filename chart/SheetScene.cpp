@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -114,13 +115,18 @@ std::string PeriodText(const ScheduleInput& in)
     return "ohne Zeitraum";
 }
 
-using InputLine = std::pair<std::string, std::string>;  // label, value
+using InputLine = SheetInputLine;
 using InputGroup = std::vector<InputLine>;
 
-// The inputs in three groups: the place, the clock, the offsets and limits.
 std::vector<InputGroup> InputGroups(const SheetContent& content)
 {
-    const TableDescription& d = content.description;
+    return SheetInputGroups(content.description);
+}
+
+} // namespace
+
+std::vector<std::vector<SheetInputLine>> SheetInputGroups(const TableDescription& d)
+{
     const ScheduleInput& in = d.input;
     InputGroup place;
     if (d.gazetteer) {
@@ -146,13 +152,20 @@ std::vector<InputGroup> InputGroups(const SheetContent& content)
     return {place, clock, limits};
 }
 
-std::string NoteText(const ScheduleInput& in)
+std::string SheetNoteText(const ScheduleInput& in)
 {
     const std::string zone = ZoneText(in.timeZone);
     if (in.summerTime)
         return "Alle Zeiten in Ortszeit: " + zone + ", vom Tag nach dem letzten Sonntag im März bis zum letzten "
                "Sonntag im Oktober " + ZoneText(in.timeZone + 1) + " (Sommerzeit). Offsets und Grenzen sind eingerechnet.";
     return "Alle Zeiten in Ortszeit: " + zone + ", ohne Sommerzeit. Offsets und Grenzen sind eingerechnet.";
+}
+
+namespace {
+
+std::string NoteText(const ScheduleInput& in)
+{
+    return SheetNoteText(in);
 }
 
 // ---- marks --------------------------------------------------------------
@@ -313,9 +326,7 @@ void Footer(PageBuilder& b, double width, double height, const SheetContent& con
 {
     const double top = height - Pt(11);
     b.Box(Area{0, top - Pt(3), width, Pt(0.5)}, kRule);
-    const std::string left = "Crepulo " + content.programVersion + ", erstellt am " + SheetDateText(content.createdOn);
-    const std::string middle = "SHA-256 der Textdatei: " + content.fingerprint;
-    const std::string right = "Seite " + std::to_string(page) + " von " + std::to_string(pages);
+    const auto [left, middle, right] = SheetFooterTexts(content, page, pages);
     const double third = width / 3;
     b.FittedText(Area{0, top, third, Pt(11)}, left, 7.5, false, kLeft, kGrey);
     b.FittedText(Area{third, top, third, Pt(11)}, middle, 7.5, false, kCentre, kGrey);
@@ -453,14 +464,7 @@ void ChartBlock(PageBuilder& b, const Area& area, const SheetContent& content)
     const int frameHeight = int(area.height() / chart.scale);
     const Area rect{area.left(), area.top(), double(frameWidth * chart.scale), double(frameHeight * chart.scale)};
     chart.rect = Pixels(rect);
-    chart.data.frame = PixelRect{0, 0, frameWidth, frameHeight};
-    chart.data.faceColour = MakeColour(255, 255, 255);
-    chart.data.period = ChartPeriodOf(content.description.input.period);
-    chart.data.grid = content.grid;
-    chart.data.morningColour = content.morningColour;
-    chart.data.eveningColour = content.eveningColour;
-    chart.data.rows = ChartRowsOf(content.rows);
-    chart.data.paperAxis = true;
+    chart.data = SheetChartData(content, PixelRect{0, 0, frameWidth, frameHeight});
     b.Box(rect.adjusted(-Pt(0.5), -Pt(0.5), Pt(0.5), Pt(0.5)), kRule);
     b.chart = std::move(chart);
 }
@@ -660,6 +664,76 @@ Area ChartPage(PageBuilder& b, const Area& body, const SheetContent& content, do
 std::string SheetTitleText(const TableDescription& description)
 {
     return "Dämmerungszeiten " + PeriodText(description.input) + " – " + PlaceLabel(description);
+}
+
+ChartData SheetChartData(const SheetContent& content, const PixelRect& frame)
+{
+    ChartData data;
+    data.frame = frame;
+    data.faceColour = MakeColour(255, 255, 255);
+    data.period = ChartPeriodOf(content.description.input.period);
+    data.grid = content.grid;
+    data.morningColour = content.morningColour;
+    data.eveningColour = content.eveningColour;
+    data.rows = ChartRowsOf(content.rows);
+    data.paperAxis = true;
+    return data;
+}
+
+SheetTableTexts SheetTableOf(const SheetContent& content)
+{
+    const std::vector<RowMarks> marks = MarksOf(content);
+    SheetTableTexts table;
+    table.legend = MarkLegend(marks);
+    if (content.description.input.period == Period::Day) {
+        // A day's times stand alone, without marks.
+        table.legend.clear();
+        table.headings = {"Datum", "Morgendämmerung", "Abenddämmerung"};
+        table.blocks.push_back(SheetTableBlock{"", {}});
+        for (const ScheduleRow& row : content.rows)
+            table.blocks.back().rows.push_back(TextsOf(row));
+        return table;
+    }
+    if (content.description.input.period != Period::Year) {
+        table.headings = {"Datum", "Morgendämmerung", "Abenddämmerung"};
+        table.blocks.push_back(SheetTableBlock{"", MarkedRows(content.rows, marks)});
+        return table;
+    }
+    // A year: the months side by side, each day by its number.
+    table.headings = {"Tag", "Morgen", "Abend"};
+    for (int month = 1; month <= 12; ++month)
+        table.blocks.push_back(SheetTableBlock{MonthName(month), {}});
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const ScheduleRow& row = content.rows[i];
+        if (!IsCalendarDate(row.date))
+            continue;
+        const RowMarks& m = marks[i];
+        const RowTexts texts = TextsOf(row);
+        table.blocks[std::size_t(row.date.month - 1)].rows.push_back(
+            RowTexts{MarkedDay(std::to_string(row.date.day), m), MarkedTime(texts.morning, m.noDarkness, m.morningLimit),
+                     MarkedTime(texts.evening, m.noDarkness, m.eveningLimit)});
+    }
+    return table;
+}
+
+std::array<std::string, 3> SheetFooterTexts(const SheetContent& content, int page, int pages)
+{
+    return {"Crepulo " + content.programVersion + ", erstellt am " + SheetDateText(content.createdOn),
+            "SHA-256 der Textdatei: " + content.fingerprint,
+            "Seite " + std::to_string(page) + " von " + std::to_string(pages)};
+}
+
+int SheetPageCount(Period period)
+{
+    return period == Period::Year ? 2 : 1;
+}
+
+std::string SheetFingerprint(std::string_view sha256Hex)
+{
+    std::string digits(sha256Hex.substr(0, 16));
+    for (char& c : digits)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return digits;
 }
 
 std::string SheetDateText(const TableDate& date)

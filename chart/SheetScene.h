@@ -12,8 +12,11 @@
 #include "schedule/Formats.h"
 #include "schedule/NumberText.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // What a sheet shows.
@@ -88,3 +91,44 @@ std::string SheetTitleText(const TableDescription& description);
 
 // The footer's date "dd.MM.yyyy".
 std::string SheetDateText(const TableDate& date);
+
+// The inputs as the sheet lists them, label and value, in three groups: the
+// place, the period and clock, the offsets and limits.
+using SheetInputLine = std::pair<std::string, std::string>;
+std::vector<std::vector<SheetInputLine>> SheetInputGroups(const TableDescription& description);
+
+// The note on the clock times of the table.
+std::string SheetNoteText(const ScheduleInput& input);
+
+// The footer of page `page` of `pages`: the program and the date of creation,
+// the fingerprint, the page number.
+std::array<std::string, 3> SheetFooterTexts(const SheetContent& content, int page, int pages);
+
+// The sheet's table as texts with their marks ("¹" no darkness, "²" set by a
+// limit, "³" the clock is changed that night) and the lines explaining the
+// marks that occur. A year: twelve blocks, one per month with its name, a row
+// per day (its number, morning, evening); a month or a day: one block without
+// a caption, a row per table row (date, morning, evening).
+struct SheetTableBlock
+{
+    std::string caption;
+    std::vector<RowTexts> rows;
+};
+struct SheetTableTexts
+{
+    std::array<std::string, 3> headings;
+    std::vector<SheetTableBlock> blocks;
+    std::vector<std::string> legend;
+};
+SheetTableTexts SheetTableOf(const SheetContent& content);
+
+// The sheet's chart inside `frame`: on white, with the paper's date axis,
+// the sheet's grid and the curve colours, every row, nothing selected.
+ChartData SheetChartData(const SheetContent& content, const PixelRect& frame);
+
+// A year takes two pages, a month or a day one.
+int SheetPageCount(Period period);
+
+// The footer's fingerprint from the SHA-256 of the exported text file in
+// hexadecimal digits: its first 16, in lower case.
+std::string SheetFingerprint(std::string_view sha256Hex);

@@ -44,7 +44,7 @@ QString TableFingerprint(const std::vector<ScheduleRow>& rows)
     const std::string bytes = ExportTableBytes(rows);
     const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
                                                      QCryptographicHash::Sha256);
-    return QString::fromLatin1(hash.toHex().left(16));
+    return QString::fromStdString(SheetFingerprint(hash.toHex().toStdString()));
 }
 
 QString SheetTitle(const SheetInput& input)

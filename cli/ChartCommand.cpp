@@ -29,6 +29,7 @@ ChartData ChartDataOf(const ChartRequest& request)
     data.eveningColour = request.eveningColour;
     CTwilightCalc calc;
     data.rows = ChartRowsOf(BuildRows(request.table.input, calc));
+    data.selectedRows = request.markedRows;
 #ifdef CREPULO_CLI_SKY
     if (request.trueTwilight) {
         for (const TrueTwilight& day : TrueTwilightOfRows(SkyInputOfRequest(request.table)))

@@ -8,6 +8,7 @@
 #include "schedule/FileReplacing.h"
 #include "schedule/OutputNames.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -36,6 +37,39 @@ std::optional<CliError> ReadColour(const ChartOption& option, const std::string&
     return std::nullopt;
 }
 
+std::optional<CliError> ReadMark(const ChartOption&, const std::string& text, ChartRequest& request)
+{
+    request.markText = text;
+    return std::nullopt;
+}
+
+// The rows of the days --mark names, found among the table's dates ("2009-06-21").
+std::optional<CliError> FindMarkedRows(ChartRequest& request)
+{
+    if (!request.markText)
+        return std::nullopt;
+    CTwilightCalc calc;
+    const std::vector<ScheduleRow> rows = BuildRows(request.table.input, calc);
+    std::string_view rest = *request.markText;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view day = rest.substr(0, comma);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const ScheduleRow& r) { return TextsOf(r).date == day; });
+        if (row == rows.end())
+            return BadInput("Der Tag \"" + std::string(day) + "\" bei --mark steht nicht in der Tabelle "
+                            "(Datum als JJJJ-MM-TT, mehrere Tage durch Kommas getrennt).");
+        request.markedRows.push_back(int(row - rows.begin()));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    std::sort(request.markedRows.begin(), request.markedRows.end());
+    request.markedRows.erase(std::unique(request.markedRows.begin(), request.markedRows.end()),
+                             request.markedRows.end());
+    return std::nullopt;
+}
+
 // The image formats by their names and endings, in the order of ChartImageFormat.
 constexpr std::string_view kImageNames[] = {"png", "svg"};
 constexpr std::string_view kImageEndings[] = {".png", ".svg"};
@@ -58,6 +92,8 @@ const ChartOption kChartOptions[] = {
      ReadColour<&ChartRequest::morningColour>},
     {"--evening-colour", "RRGGBB", "Farbe der Abendkurve (Vorgabe 00FF00, grün)", {},
      ReadColour<&ChartRequest::eveningColour>},
+    {"--mark", "TAGE", "diese Tage markieren wie in der Tabelle ausgewählte Zeilen\n(JJJJ-MM-TT, mehrere durch Kommas getrennt)", {},
+     ReadMark},
     {"--format", "FORMAT", "png oder svg; ohne --format nach der Endung von --output,\nbei \"-\" und Pipes png", {},
      ReadImageFormatName},
 #ifdef CREPULO_CLI_SKY
@@ -103,6 +139,8 @@ ArgumentsRead ReadChartArguments(const std::vector<std::string>& args, ChartRequ
     ArgumentsRead read = ReadTableCommandArguments("chart", ChartOptions(), args, request);
     if (!read.help && !read.error)
         read.error = ReadImageFormat(request);
+    if (!read.help && !read.error)
+        read.error = FindMarkedRows(request);
 #ifdef CREPULO_CLI_SKY
     if (!read.help && !read.error && request.trueTwilight)
         read.error = TrueTwilightFault(request.table);

@@ -28,10 +28,13 @@ struct ChartRequest
     std::optional<ChartImageFormat> askedFormat;      // --format, if given
     ChartImageFormat format = ChartImageFormat::Png;  // asked for, or from the output file's ending
     bool trueTwilight = false;  // also the true twilight at the typed position, as thin lines
+    std::optional<std::string> markText;  // --mark: the days to mark, "JJJJ-MM-TT" separated by commas
+    std::vector<int> markedRows;          // the table rows of those days, ascending, each once
 };
 
 // --grid, --no-morning, --no-evening, --morning-colour RRGGBB and
 // --evening-colour RRGGBB (hexadecimal red, green, blue, optionally after '#'),
+// --mark DAYS (table dates separated by commas, drawn as selected rows),
 // --format png|svg and, where the true twilight is built in, --true.
 std::span<const Option<ChartRequest>> ChartOptions();
 

@@ -156,6 +156,14 @@ TableFormat ExportFormatOf(int type)
     return TableFormat::Csv;
 }
 
+// A table whose times a calendar cannot hold is saved as nothing.
+Effect NotACalendarMessage()
+{
+    return MessageEffect("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen lassen; es wurde "
+                         "nichts gespeichert.",
+                         kErrorCaption, MessageKind::Error);
+}
+
 } // namespace
 
 Effects WriteOutput(const std::string& path, std::string_view bytes, std::string_view what)
@@ -521,9 +529,11 @@ void DialogModel::CheckField(Control control, Effects& out)
         FieldState& field = *MutableField(control);
         const FieldCheck check = ::CheckField(checked.field, field.text);
         // The field is written back once the message has been closed.
-        if (check.refused)
+        if (check.refused) {
             out.push_back(
                 MessageEffect(RangeMessage(RangeOf(checked.field)), kInformationCaption, MessageKind::Information));
+            out.back().control = control;
+        }
         field.text = check.text;
     }
 }
@@ -536,6 +546,7 @@ Effects DialogModel::Focus(Control control)
     const Control left = m_state.focus;
     m_state.focus = control;
     CheckField(left, out);
+    m_answeredFocus = ShowsMessage(out) ? control : Control::None;
     return out;
 }
 
@@ -597,9 +608,10 @@ Effects DialogModel::Click(Control control)
     Effects out;
     if (TakesFocus(control))
         out = Focus(control);
-    // A field's message has answered the click that moved the focus: that
-    // click does nothing more.
-    if (ShowsMessage(out))
+    // A field's message has answered the click that moved the focus, here or
+    // in the focus step a toolkit reported just before the click: that click
+    // does nothing more.
+    if (std::exchange(m_answeredFocus, Control::None) == control && control != Control::None)
         return out;
     Append(out, Pressed(control, IsButton(control) && (IsRadio(control) || !Checked(control))));
     return out;
@@ -642,6 +654,7 @@ Effects DialogModel::Pressed(Control control, bool checked)
         Effect ask{EffectKind::AskFileName};
         const ShownTable table = TableAsShown();
         ask.text = SuggestedOutputName(table.countryText, table.placeText, table.placePosition, ".txt");
+        m_suggestedName = ask.text;
         out.push_back(std::move(ask));
         break;
     }
@@ -660,7 +673,7 @@ Effects DialogModel::Choose(Control list, int position)
     if (!state || !state->enabled || position < 0 || std::size_t(position) >= state->entries.size())
         return {};
     Effects out = Focus(list);
-    if (ShowsMessage(out))
+    if (std::exchange(m_answeredFocus, Control::None) == list)
         return out;
     Append(out, Chosen(list, position));
     return out;
@@ -710,11 +723,20 @@ Effects DialogModel::SelectRows(std::vector<int> rows)
 
 Effects DialogModel::ClickAt(int x, int y)
 {
-    if (m_state.morningSwatch.Contains(x, y)) {
+    if (m_state.morningSwatch.Contains(x, y))
+        return ClickSwatch(Control::CheckMorning);
+    if (m_state.eveningSwatch.Contains(x, y))
+        return ClickSwatch(Control::CheckEvening);
+    return {};
+}
+
+Effects DialogModel::ClickSwatch(Control check)
+{
+    if (check == Control::CheckMorning) {
         m_question = Question::MorningColour;
         return {AskColour(m_state.morningColour)};
     }
-    if (m_state.eveningSwatch.Contains(x, y)) {
+    if (check == Control::CheckEvening) {
         m_question = Question::EveningColour;
         return {AskColour(m_state.eveningColour)};
     }
@@ -763,10 +785,34 @@ Effects DialogModel::AnswerSaveFile(const std::optional<ChosenFile>& file)
     const ShownTable table = TableAsShown();
     const std::optional<std::string> bytes = TableFormatBytes(*format, table.description, table.rows, m_now());
     if (!bytes)
-        return {MessageEffect("Die Tabelle enthält Zeiten, die sich nicht in einen Kalender übertragen lassen; es "
-                              "wurde nichts gespeichert.",
-                              kErrorCaption, MessageKind::Error)};
+        return {NotACalendarMessage()};
     return WriteOutput(path, *bytes, "die Tabelle");
+}
+
+DownloadAnswer DialogModel::AnswerDownload(int type)
+{
+    DownloadAnswer answer;
+    switch (std::exchange(m_question, Question::None)) {
+    case Question::TableFileName:
+        answer.file = FileDownload{m_suggestedName, ExportTableBytes(m_state.rows)};
+        break;
+    case Question::ExportFile: {
+        const std::vector<FileTypeText> types = ExportFileTypes();
+        if (type < 0 || std::size_t(type) >= types.size())
+            break;
+        const ShownTable table = TableAsShown();
+        const std::optional<std::string> bytes =
+            TableFormatBytes(ExportFormatOf(type), table.description, table.rows, m_now());
+        if (!bytes)
+            answer.effects.push_back(NotACalendarMessage());
+        else
+            answer.file = FileDownload{PathWithTypeEnding(m_suggestedName, types, type), *bytes};
+        break;
+    }
+    default:
+        break;
+    }
+    return answer;
 }
 
 Effects DialogModel::RunTableCommand(TableCommand command)
@@ -792,6 +838,7 @@ Effects DialogModel::RunTableCommand(TableCommand command)
         ask.request.types = ExportFileTypes();
         ask.request.suggestedName = SuggestedOutputName(table.countryText, table.placeText, table.placePosition,
                                                         ask.request.types.front().extension);
+        m_suggestedName = ask.request.suggestedName;
         return {ask};
     }
     case TableCommand::CheckSettings:

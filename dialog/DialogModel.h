@@ -132,9 +132,18 @@ struct ChosenFile
     int type = 0;
 };
 
+// A file handed to the user as a download (the browser's way of saving): its
+// name and its bytes.
+struct FileDownload
+{
+    std::string name;
+    std::string bytes;
+};
+
 enum class EffectKind
 {
-    ShowMessage,     // a modal box with `text`, `caption`, `icon` and one OK button
+    ShowMessage,     // a modal box with `text`, `caption`, `icon` and one OK button;
+                     // a field's check names the field in `control`
     FillTable,       // the table's rows were replaced: show `rows`, nothing selected
     RepaintChart,    // the chart area is painted again from the state
     RepaintSwatch,   // the swatch `rect` is painted again
@@ -178,6 +187,14 @@ struct Effect
 };
 
 using Effects = std::vector<Effect>;
+
+// The answer to a file question by download: the file, or none with the
+// effects that say why (an error box).
+struct DownloadAnswer
+{
+    std::optional<FileDownload> file;
+    Effects effects;
+};
 
 enum class Key
 {
@@ -271,6 +288,9 @@ public:
     // A left click on the dialog's own surface at (x, y), in client pixels:
     // a click on a swatch asks for that curve's colour.
     Effects ClickAt(int x, int y);
+    // A click on the swatch of check box `check` (CheckMorning or
+    // CheckEvening), wherever a toolkit shows it: asks for that curve's colour.
+    Effects ClickSwatch(Control check);
     // A key pressed in the dialog: Enter and Escape do nothing; Tab moves the
     // focus to the next tab stop.
     Effects PressKey(Key key);
@@ -283,6 +303,11 @@ public:
     Effects AnswerFileName(const std::optional<std::string>& path);
     Effects AnswerSaveFile(const std::optional<ChosenFile>& file);
     Effects AnswerColour(const std::optional<COLORREF>& colour);
+    // Answers the file question asked last (AskFileName or AskSaveFile) with
+    // a download instead of a path: the suggested name with the ending of the
+    // question's type at `type` (the text file's question has one type), and
+    // the bytes that a saved file would hold.
+    DownloadAnswer AnswerDownload(int type = 0);
     // The comparison window was closed by the user.
     void ComparisonClosed();
 
@@ -341,6 +366,10 @@ private:
 
     MainDialogState m_state;
     Question m_question = Question::None;
+    std::string m_suggestedName;  // of the file question asked last
+    // The control that the last focus move reached while a field's message
+    // answered it: a click on it that came with that move does nothing more.
+    Control m_answeredFocus = Control::None;
     Clock m_now;
 };
 

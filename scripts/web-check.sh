@@ -3,8 +3,9 @@
 # WebAssembly with Debian's emscripten, one self-contained page) into
 # build-web/, copies it into the Linux build folder for the Debian package,
 # and tests it in Debian's Chromium, headless and offline, against the Linux
-# build's crepulo-cli (node's test runner driving Chromium with playwright-core
-# from the npm registry; no browser is downloaded).
+# build's crepulo-cli and the dialog layer's scenario table (node's test runner
+# driving Chromium with playwright-core from the npm registry; no browser is
+# downloaded).
 #   scripts/web-check.sh
 # Installs what it needs when it is missing (as root): the Debian packages
 # emscripten, node-acorn and chromium (and nodejs with npm where no node is
@@ -22,15 +23,15 @@ packages=(emscripten node-acorn chromium)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qE "install ok (installed|triggers-pending|triggers-awaited)"; then
         missing+=("$p")
     fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || echo "note: apt-get update failed"
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
+    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # emscripten's JavaScript optimiser finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -49,9 +50,9 @@ if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt w
 fi
 
 # --- Builds ---------------------------------------------------------------
-echo "== Linux crepulo-cli ($linux_build/)"
+echo "== Linux crepulo-cli and the scenario table ($linux_build/)"
 if [ -x "$linux_build/cli/crepulo-cli" ]; then
-    cmake --build "$linux_build" -j2 --target crepulo-cli
+    cmake --build "$linux_build" -j2 --target crepulo-cli dialog_scenarios_json
 else
     scripts/setup.sh "$linux_build"
 fi
@@ -61,6 +62,10 @@ emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCREPULO
     -DCREPULO_WITH_SKY=OFF -DCREPULO_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" -j2
 page=$root/$build_dir/crepulo.html
+# The scenarios that the layer, the Qt and the Windows dialog replay, for the page.
+scenarios=$root/$build_dir/scenarios.json
+"$linux_build/tests/dialog/dialog_scenarios_json" > "$scenarios.part"
+mv "$scenarios.part" "$scenarios"
 echo "crepulo.html: $(stat -c %s "$page") bytes"
 # The Debian package installs the page when the Linux build folder holds it.
 cp "$page" "$linux_build/crepulo.html"
@@ -68,4 +73,4 @@ cp "$page" "$linux_build/crepulo.html"
 # --- Tests in Chromium ----------------------------------------------------
 echo "== Tests in Chromium ($(/usr/bin/chromium --version 2>/dev/null || echo chromium))"
 cd web
-CREPULO_PAGE=$page CREPULO_CLI=$root/$linux_build/cli/crepulo-cli node --test tests/
+CREPULO_PAGE=$page CREPULO_CLI=$root/$linux_build/cli/crepulo-cli CREPULO_SCENARIOS=$scenarios node --test tests/

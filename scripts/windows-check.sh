@@ -33,12 +33,12 @@ build_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     googletest ccache
 )
-wine_packages=(wine64 xvfb)
+wine_packages=(wine64 xvfb fonts-wine)
 
 # The packages of "$@" that are not installed, with one question to dpkg.
 missing_of() {
     local installed p
-    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^ii  *//p' |
+    installed=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | sed -n 's/^i[itW]  *//p' |
                   tr '\n' ' ') "
     for p in "$@"; do
         case $installed in *" $p "*) ;; *) echo "$p" ;; esac
@@ -49,12 +49,12 @@ mapfile -t missing < <(missing_of "${build_packages[@]}" "${wine_packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || echo "note: apt-get update failed"
-    if ! apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
+    if ! apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"; then
         # Wine may be the one that cannot be had: the cross build still can.
         mapfile -t missing < <(missing_of "${build_packages[@]}")
         if [ ${#missing[@]} -gt 0 ]; then
-            apt-get install -y -qq --no-install-recommends "${missing[@]}" || {
+            apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" || {
                 echo "FAILED: the cross-build packages could not be installed: ${missing[*]}" >&2
                 exit 1
             }
@@ -64,9 +64,13 @@ fi
 
 # --- Cross build ----------------------------------------------------------
 echo "== Windows cross build ($build_dir/)"
+# The zip takes the browser page when the browser check has built it (the test
+# command runs that check first).
+web_page=$root/build-web/crepulo.html
+[ -f "$web_page" ] || web_page=""
 scripts/configure.sh "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCREPULO_WITH_QT=OFF -DCREPULO_BENCH=OFF -DCREPULO_GTEST_FROM_SOURCE=ON >/dev/null
+    -DCREPULO_WITH_QT=OFF -DCREPULO_BENCH=OFF -DCREPULO_GTEST_FROM_SOURCE=ON -DCREPULO_WEB_PAGE="$web_page" >/dev/null
 cmake --build "$build_dir" -j2
 
 win_cli=$root/$build_dir/cli/crepulo-cli.exe
@@ -134,6 +138,17 @@ if [ ! -f "$wine_prefix/system.reg" ]; then
         exit 1
     }
 fi
+# The dialogs' font "MS Shell Dlg" is Tahoma, on Windows as in Wine. Wine's
+# own Tahoma (fonts-wine) is only found in the prefix's font folder; without
+# it Wine takes whatever sans-serif face the machine has (Liberation Sans: 12
+# pixels for 8 dialog units down instead of Windows' 13), and the dialog's
+# size, its chart frame among it, would depend on the machine.
+mkdir -p "$wine_prefix/drive_c/windows/Fonts"
+for font in tahoma.ttf tahomabd.ttf; do
+    if [ -f "/usr/share/wine/fonts/$font" ] && ! cmp -s "/usr/share/wine/fonts/$font" "$wine_prefix/drive_c/windows/Fonts/$font"; then
+        cp "/usr/share/wine/fonts/$font" "$wine_prefix/drive_c/windows/Fonts/$font"
+    fi
+done
 # One server for the whole check: every start joins it instead of a server
 # (and Wine's own services) starting and stopping between two programs. It
 # stays 30 s after the last program, should this script be killed; the server
@@ -154,7 +169,7 @@ exec 8> >(wine_cmd "$wine" cmd.exe >/dev/null 2>&1)
 # wine_run DIR OUT ERR PROGRAM ARGS...: runs a Windows program in DIR, its
 # standard output into OUT and its standard error into ERR (both relative to
 # DIR unless absolute), for at most
-# $wine_timeout seconds; returns its status. Every Wine step goes through here.
+# $wine_timeout seconds, on the X display $wine_display if set; returns its status. Every Wine step goes through here.
 # A start that did not happen (a failure status, but nothing on standard
 # output and nothing on standard error except the Wine loader's own complaint)
 # is tried again, three times in all, and noted in $retries_file. A program
@@ -169,7 +184,8 @@ wine_run() {
     case $err in /*) ;; *) err=$dir/$err ;; esac
     for attempt in 1 2 3; do
         status=0
-        (cd "$dir" && wine_cmd timeout "$wine_timeout" "$wine" "$@" >"$out" 2>"$err" </dev/null) || status=$?
+        (cd "$dir" && wine_cmd ${wine_display:+env DISPLAY=":$wine_display"} timeout "$wine_timeout" "$wine" "$@" \
+            >"$out" 2>"$err" </dev/null) || status=$?
         if [ "$status" = 0 ] || [ "$status" = 124 ] || [ -s "$out" ] \
             || grep -qv '^wine: \(failed\|could not\|cannot\)\|^wine client error' "$err"; then
             return "$status"
@@ -197,6 +213,15 @@ if [ $plant_wrong = 0 ]; then
     done
 fi
 
+# --- The Linux build: the tables and charts to compare with ---------------
+echo "== Linux crepulo-cli ($linux_build/)"
+if [ -x "$linux_build/cli/crepulo-cli" ]; then
+    cmake --build "$linux_build" -j2 --target crepulo-cli
+else
+    scripts/setup.sh "$linux_build"
+fi
+linux_cli=$root/$linux_build/cli/crepulo-cli
+
 # --- The desktop program crepulo.exe -------------------------------------
 # Its imports (only DLLs every Windows has), its size, the zip file to hand
 # out, and its dialog tests under Wine on an X server of their own (Xvfb).
@@ -217,10 +242,18 @@ check_desktop_files() {
     size=$(stat -c %s "$desktop_program")
     [ "$size" -lt 3145728 ] || problem+=" $size bytes (3 MB at most);"
     if [ -f "$desktop_zip" ]; then
-        entries=$(cmake -E tar tf "$desktop_zip" | sort | tr '\n' ' ')
-        [ "$entries" = "crepulo-1.0-windows-x64/ crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe crepulo-1.0-windows-x64/crepulo.exe " ] ||
-            [ "$entries" = "crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe crepulo-1.0-windows-x64/crepulo.exe " ] ||
+        local wanted="crepulo-1.0-windows-x64/LIESMICH.txt crepulo-1.0-windows-x64/crepulo-cli.exe"
+        wanted+=" crepulo-1.0-windows-x64/crepulo.exe "
+        [ -n "$web_page" ] && wanted+="crepulo-1.0-windows-x64/crepulo.html "
+        entries=$(cmake -E tar tf "$desktop_zip" | LC_ALL=C sort | tr '\n' ' ')
+        [ "$entries" = "crepulo-1.0-windows-x64/ $wanted" ] || [ "$entries" = "$wanted" ] ||
             problem+=" the zip holds: $entries;"
+        if [ -n "$web_page" ]; then
+            rm -rf "$build_dir/zip-check" && mkdir "$build_dir/zip-check"
+            (cd "$build_dir/zip-check" && cmake -E tar xf "$desktop_zip")
+            cmp -s "$build_dir/zip-check/crepulo-1.0-windows-x64/crepulo.html" "$web_page" ||
+                problem+=" its crepulo.html is not build-web/crepulo.html;"
+        fi
     else
         problem+=" no $build_dir/crepulo-1.0-windows-x64.zip;"
     fi
@@ -228,7 +261,8 @@ check_desktop_files() {
         echo "FAILED: crepulo.exe:$problem" >&2
         return 1
     fi
-    echo "same  crepulo.exe: $size bytes, imports only system DLLs; zip holds both programs and LIESMICH.txt"
+    echo "same  crepulo.exe: $size bytes, imports only system DLLs; zip holds both programs," \
+        "$([ -n "$web_page" ] && echo "crepulo.html, ")LIESMICH.txt"
 }
 
 # An X server for the dialog tests: the first free display, which Xvfb
@@ -252,12 +286,36 @@ stop_xvfb() {
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 
+# The Linux charts that the dialog tests compare the charts grabbed from the
+# screen with: the tests name their cases (name and crepulo-cli arguments,
+# separated by tabs), the Linux crepulo-cli draws each into chart-grab/NAME.png.
+make_linux_charts() {
+    local dir=$root/$build_dir/chart-grab fields
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    # On the tests' display: the first program that loads user32 sets up
+    # Wine's desktop for every later one, which without a display has none.
+    if ! wine_display=$xvfb_display wine_run "$root/$build_dir" "$dir/cases.txt" "$dir/cases.err" \
+        tests/win32/win32_tests.exe --chart-cases || [ ! -s "$dir/cases.txt" ]; then
+        echo "FAILED: tests/win32/win32_tests.exe --chart-cases: $(head -c 300 "$dir/cases.err")" >&2
+        return 1
+    fi
+    while IFS=$'\t' read -r -a fields; do
+        if ! "$linux_cli" chart "${fields[@]:1}" --output "$dir/${fields[0]}.png"; then
+            echo "FAILED: the Linux chart ${fields[0]}: crepulo-cli chart ${fields[*]:1}" >&2
+            return 1
+        fi
+    done < <(tr -d '\r' <"$dir/cases.txt")
+    echo "-- $(wc -l <"$dir/cases.txt") Linux charts for the screen comparison in $build_dir/chart-grab/"
+}
+
 run_desktop_tests() {
     if ! command -v Xvfb >/dev/null; then
         echo "FAILED: no Xvfb (Debian package xvfb) for the dialog tests" >&2
         return 1
     fi
     start_xvfb || return 1
+    make_linux_charts || { stop_xvfb; return 1; }
     echo "-- tests/win32/win32_tests.exe (display :$xvfb_display)"
     local status=0
     (cd "$build_dir" && wine_cmd env DISPLAY=":$xvfb_display" timeout 900 "$wine" tests/win32/win32_tests.exe \
@@ -275,14 +333,6 @@ if [ $plant_wrong = 0 ]; then
 fi
 
 # --- Tables: Windows against Linux, byte for byte -------------------------
-echo "== Linux crepulo-cli ($linux_build/)"
-if [ -x "$linux_build/cli/crepulo-cli" ]; then
-    cmake --build "$linux_build" -j2 --target crepulo-cli
-else
-    scripts/setup.sh "$linux_build"
-fi
-linux_cli=$root/$linux_build/cli/crepulo-cli
-
 compare_dir=$root/$build_dir/compare
 rm -rf "$compare_dir"
 mkdir -p "$compare_dir/linux" "$compare_dir/windows"

@@ -8,9 +8,10 @@
 #include "tests/schedule/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,25 +21,6 @@ struct CheckerReport
     int exitCode = -1;   // the case's status; -1: the checker wrote no report
     std::string output;  // what the check printed
 };
-
-// `text` as a JSON string (UTF-8 passes through unchanged).
-inline std::string JsonQuoted(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 // Runs `script` once over `cases` (each case's arguments to the checker);
 // the list and the reports go into `folder`. One report per case, in order.
@@ -50,10 +32,10 @@ inline std::vector<CheckerReport> RunCheckerBatch(const std::string& script,
     std::string list;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         reportPaths.push_back(folder / ("report-" + std::to_string(i) + ".txt"));
-        list += "[" + JsonQuoted(reportPaths.back().string());
+        nlohmann::json line = nlohmann::json::array({reportPaths.back().string()});
         for (const std::string& arg : cases[i])
-            list += ", " + JsonQuoted(arg);
-        list += "]\n";
+            line.push_back(arg);
+        list += line.dump() + "\n";
     }
     const std::filesystem::path listPath = folder / "cases.jsonl";
     WriteFileBytes(listPath, list);
@@ -87,4 +69,31 @@ inline std::set<std::string> CasesToRun()
             names.insert(test->value_param());
     }
     return names;
+}
+
+// The shared set-up of a suite whose cases one checker run reads back, for
+// the cases the run will test: `prepare(c, folder, check)` writes case c's
+// files into `folder` and returns its result, filling `check` with the
+// checker's arguments, or leaving it empty when the files could not be made
+// (the result says why). Each checked result's `report` is its case's report.
+template <class Cases, class Result, class Prepare>
+void PrepareAndCheckCases(const std::string& script, const std::filesystem::path& folder, const Cases& cases,
+                          std::map<std::string, Result>& results, Prepare prepare)
+{
+    const std::set<std::string> toRun = CasesToRun();
+    std::vector<std::string> checked;
+    std::vector<std::vector<std::string>> checks;
+    for (const auto& c : cases) {
+        if (!toRun.count(c.name))
+            continue;
+        std::vector<std::string> check;
+        results[c.name] = prepare(c, folder / c.name, check);
+        if (!check.empty()) {
+            checked.push_back(c.name);
+            checks.push_back(std::move(check));
+        }
+    }
+    const std::vector<CheckerReport> reports = RunCheckerBatch(script, checks, folder);
+    for (std::size_t i = 0; i < checked.size(); ++i)
+        results[checked[i]].report = reports[i];
 }

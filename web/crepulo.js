@@ -1,90 +1,229 @@
-// The page: binds the form, the table and the outputs to the shared C++ code
-// (compiled to WebAssembly above). Every list entry, field check, message, row
-// and file byte comes from there; this script only shows them and passes the
-// user's choices on.
+// The page: a binding of the shared dialog layer (compiled to WebAssembly
+// above). It reports the user's steps to the layer (a focus move, a typed
+// text, a click, a choice, the selected rows, a table command) and shows what
+// comes back: the effects of each step (a message, a new table, a repainted
+// chart, a question to answer, the about box) and the dialog's state (texts,
+// entries, choices, check marks, what is enabled, the marked rows). Which
+// change rebuilds the table, which field is checked when, every text and file
+// byte: all of that is the layer's. This script only decides how things look.
 "use strict";
 
 CrepuloModule().then((wasm) => {
   const api = {
-    lists: wasm.cwrap("crepulo_lists", "string", []),
-    startYear: wasm.cwrap("crepulo_start_year", "number", ["number"]),
-    places: wasm.cwrap("crepulo_places", "string", ["number"]),
-    placeFields: wasm.cwrap("crepulo_place_fields", "string", ["number", "number"]),
-    daysInMonth: wasm.cwrap("crepulo_days_in_month", "number", ["number", "number"]),
-    checkField: wasm.cwrap("crepulo_check_field", "string", ["number", "string"]),
-    refresh: wasm.cwrap("crepulo_refresh", "string", ["string", "string", "string", "string", "string", "string",
-      "string", "string", "string", "number", "number", "number", "number", "number", "number", "number"]),
-    chart: wasm.cwrap("crepulo_chart", "string", ["number", "number", "number", "number", "number"]),
+    start: wasm.cwrap("crepulo_start", "string", ["number", "number", "number"]),
+    focus: wasm.cwrap("crepulo_focus", "string", ["number"]),
+    setText: wasm.cwrap("crepulo_set_text", null, ["number", "string"]),
+    click: wasm.cwrap("crepulo_click", "string", ["number"]),
+    choose: wasm.cwrap("crepulo_choose", "string", ["number", "number"]),
+    selectRows: wasm.cwrap("crepulo_select_rows", "string", ["string"]),
+    tableCommand: wasm.cwrap("crepulo_table_command", "string", ["number"]),
+    clickSwatch: wasm.cwrap("crepulo_click_swatch", "string", ["number"]),
+    answerColour: wasm.cwrap("crepulo_answer_colour", "string", ["string"]),
+    answerDownload: wasm.cwrap("crepulo_answer_download", "string", ["number"]),
+    downloadBytes: wasm.cwrap("crepulo_download_bytes", "number", []),
+    downloadSize: wasm.cwrap("crepulo_download_size", "number", []),
+    aboutClick: wasm.cwrap("crepulo_about_click", "string", ["number"]),
+    aboutKey: wasm.cwrap("crepulo_about_key", "string", ["number"]),
+    state: wasm.cwrap("crepulo_state", "string", []),
+    rows: wasm.cwrap("crepulo_rows", "string", []),
+    chart: wasm.cwrap("crepulo_chart", "string", []),
+    sheetChart: wasm.cwrap("crepulo_sheet_chart", "string", []),
     alignedStart: wasm.cwrap("crepulo_aligned_start", "number", ["number", "number", "number", "number"]),
-    placeLabel: wasm.cwrap("crepulo_place_label", "string", []),
-    selectRow: wasm.cwrap("crepulo_select_row", null, ["number", "number"]),
-    clipboardText: wasm.cwrap("crepulo_clipboard_text", "string", []),
-    tableFile: wasm.cwrap("crepulo_table_file", "number", ["number", "number"]),
-    outputSize: wasm.cwrap("crepulo_output_size", "number", []),
-    fileName: wasm.cwrap("crepulo_file_name", "string", ["number", "string", "string", "number"]),
-    formats: wasm.cwrap("crepulo_formats", "string", []),
+    textFile: wasm.cwrap("crepulo_text_file", "number", []),
+    sheet: wasm.cwrap("crepulo_sheet", "string", ["number", "number", "number", "string"]),
+    about: wasm.cwrap("crepulo_about", "string", []),
+    exportTypes: wasm.cwrap("crepulo_export_types", "string", []),
+    tableCommands: wasm.cwrap("crepulo_table_commands", "string", []),
+    template: wasm.cwrap("crepulo_template", "string", []),
   };
   const $ = (id) => document.getElementById(id);
-  const lists = JSON.parse(api.lists());
-  const fields = Array.from(document.querySelectorAll("input[data-field]"));
-  const periodRadios = Array.from(document.querySelectorAll("input[name=period]"));
   const tbody = $("table").tBodies[0];
+  const commands = JSON.parse(api.tableCommands()).map((command) => command.name);
   let rows = [];
+  let state = null;
+  let selected = new Set();
   let anchorRow = 0;
 
+  // The dialog's controls by their template ids (data-control).
+  const elementOf = (id) => document.querySelector(`[data-control="${id}"]`);
+  const controlOf = (element) => Number(element?.closest?.("[data-control]")?.dataset.control ?? 0);
   function fillSelect(select, texts) {
     select.replaceChildren(...texts.map((text, i) => new Option(text, String(i))));
   }
-
-  // ---- The lists and the place fields ----
-  function fillPlaces() {
-    fillSelect($("place"), JSON.parse(api.places($("country").selectedIndex)));
-    $("place").selectedIndex = 0;
-    applyPlace();
-  }
-  function applyPlace() {
-    const texts = JSON.parse(api.placeFields($("country").selectedIndex, $("place").selectedIndex));
-    ["longitude", "latitude", "timezone"].forEach((id, i) => { $(id).value = texts[i]; showMessage($(id), ""); });
-  }
-  function fillDays() {
-    const count = api.daysInMonth($("year").selectedIndex + lists.start.firstYear, $("month").selectedIndex + 1);
-    fillSelect($("day"), Array.from({ length: count }, (_, i) => String(i + 1)));
-  }
-  function period() {
-    const checked = periodRadios.find((radio) => radio.checked);
-    return checked ? Number(checked.value) : 0;
-  }
-  function updatePeriodControls() {
-    const p = period();
-    $("year").disabled = p === 0;
-    $("month").disabled = p !== 2 && p !== 3;
-    $("day").disabled = p !== 3;
-  }
-  function updateTwilightControls() {
-    ["morning-offset", "morning-hour", "morning-minute"].forEach((id) => { $(id).disabled = !$("morning").checked; });
-    ["evening-offset", "evening-hour", "evening-minute"].forEach((id) => { $(id).disabled = !$("evening").checked; });
+  function sameEntries(select, texts) {
+    return select.options.length === texts.length && texts.every((text, i) => select.options[i].text === text);
   }
 
-  // ---- Field checks: on leaving a field, its message stands beside it ----
-  function showMessage(input, message) {
-    const box = $(input.getAttribute("aria-describedby"));
-    box.textContent = message;
+  // ---- Names: every label, button text and column heading is template 102's ----
+  const template = JSON.parse(api.template());
+  const rowNamed = new Map(template.controls.map((row) => [row.name, row]));
+  for (const row of template.controls) {
+    if (row.labelFor) {
+      // A static text that names an input is that input's label.
+      const input = elementOf(rowNamed.get(row.labelFor)?.id);
+      const label = input?.tagName === "TABLE" ? input.caption : input && document.querySelector(`label[for="${input.id}"]`);
+      if (label) label.textContent = row.text;
+      continue;
+    }
+    const control = row.id > 0 ? elementOf(row.id) : null;
+    if (!control) continue;
+    if (row.accessibleName) control.setAttribute("aria-label", row.accessibleName);
+    else if (control.tagName === "BUTTON") control.textContent = row.text;
+    else if (control.labels?.length) control.labels[0].textContent = row.text;
+    else control.setAttribute("aria-label", row.text);  // the chart's group box
+  }
+  $("table").tHead.rows[0].replaceChildren(...template.columns.map((column) => {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = column.heading;
+    if (column.spoken !== column.heading) th.setAttribute("aria-label", column.spoken);
+    return th;
+  }));
+
+  // ---- Steps and effects ----
+  // Runs a step's effects, then shows the state. A question among the effects
+  // is answered at once: the browser has already asked the user (the colour
+  // input) or asks when the file is handed over (the download).
+  let chartOutdated = false;
+  let depth = 0;
+  function run(effectsJson, context = {}) {
+    ++depth;
+    try {
+      for (const effect of JSON.parse(effectsJson)) carryOut(effect, context);
+    } finally {
+      --depth;
+    }
+    if (depth === 0) render();
+  }
+  const newAlerts = new Map();
+  function carryOut(effect, context) {
+    switch (effect.kind) {
+      case "ShowMessage":
+        // A field's message stands beside the field; any other is the page's notice.
+        if (effect.control && elementOf(effect.control)) newAlerts.set(effect.control, effect.text);
+        else $("notice").textContent = effect.text;
+        break;
+      case "FillTable": fillTable(); break;
+      case "RepaintChart": chartOutdated = true; break;
+      case "MoveFocus": elementOf(effect.control)?.focus(); break;
+      case "AskFileName": run(api.answerDownload(0), context); break;
+      case "AskSaveFile": run(api.answerDownload($("format").selectedIndex), context); break;
+      case "Download": download(effect.text); break;
+      case "AskColour": run(api.answerColour(context.colour ?? "")); break;
+      case "OpenAboutBox": $("about").showModal(); break;
+      case "CopyText": copy(effect.text, context.copyEvent); break;
+      case "PrintSheet": buildSheet(); window.print(); break;
+      default: break;  // repainted swatches show with the state
+    }
+  }
+
+  // Shows the state: every list, field, check mark, enabled state, colour and
+  // marked row as the layer holds it.
+  const alertText = new Map();  // field -> the text it was written back to with its message
+  function render() {
+    state = JSON.parse(api.state());
+    for (const [id, list] of Object.entries(state.lists)) {
+      const select = elementOf(id);
+      if (!sameEntries(select, list.entries)) fillSelect(select, list.entries);
+      select.selectedIndex = list.selected;
+      select.disabled = !list.enabled;
+    }
+    for (const [id, field] of Object.entries(state.fields)) {
+      const input = elementOf(id);
+      if (input.value !== field.text) input.value = field.text;
+      input.disabled = !field.enabled;
+      // A message stands beside its field until the field's text changes.
+      if (newAlerts.has(Number(id))) {
+        showAlert(input, newAlerts.get(Number(id)));
+        alertText.set(id, field.text);
+      } else if (alertText.has(id) && alertText.get(id) !== field.text) {
+        showAlert(input, "");
+        alertText.delete(id);
+      }
+    }
+    newAlerts.clear();
+    for (const [id, check] of Object.entries(state.checks)) {
+      elementOf(id).checked = check.checked;
+      elementOf(id).disabled = !check.enabled;
+    }
+    for (const [id, enabled] of Object.entries(state.buttons)) {
+      const button = elementOf(id);
+      if (button) button.disabled = !enabled;
+    }
+    for (const input of document.querySelectorAll("[data-swatch]")) input.value = state.colours[input.dataset.swatch];
+    const marked = new Set(state.selectedRows);
+    for (const i of new Set([...selected, ...marked])) {
+      tbody.rows[i]?.setAttribute("aria-selected", marked.has(i) ? "true" : "false");
+    }
+    selected = marked;
+    $("copy").disabled = !state.canCopy;
+    if (chartOutdated) {
+      chartOutdated = false;
+      drawChart();
+    }
+    $("chart-summary").textContent = state.chartText;
+  }
+  function showAlert(input, message) {
+    $(input.getAttribute("aria-describedby")).textContent = message;
     if (message) input.setAttribute("aria-invalid", "true");
     else input.removeAttribute("aria-invalid");
   }
-  function checkField(input) {
-    const check = JSON.parse(api.checkField(Number(input.dataset.field), input.value));
-    input.value = check.text;
-    showMessage(input, check.message);
+
+  // ---- What the user does, as the layer's steps ----
+  // A focus move; a field that loses the focus reports its text and where the
+  // focus goes (a script's blur has no new focus: none of the controls).
+  document.addEventListener("focusin", (event) => run(api.focus(controlOf(event.target))));
+  for (const input of document.querySelectorAll("input[data-control]:not([type])")) {
+    const id = controlOf(input);
+    input.addEventListener("input", () => { api.setText(id, input.value); render(); });
+    input.addEventListener("blur", (event) => {
+      api.setText(id, input.value);
+      run(api.focus(id));
+      run(api.focus(controlOf(event.relatedTarget)));
+    });
   }
+  for (const select of document.querySelectorAll("select[data-control]")) {
+    select.addEventListener("change", () => run(api.choose(controlOf(select), select.selectedIndex)));
+  }
+  // Check boxes and radio buttons report the click that changed them; push buttons every click.
+  for (const box of document.querySelectorAll("input[data-control][type=checkbox], input[data-control][type=radio]")) {
+    box.addEventListener("change", () => run(api.click(controlOf(box))));
+  }
+  for (const button of document.querySelectorAll("button[data-control]")) {
+    button.addEventListener("click", () => run(api.click(controlOf(button))));
+  }
+  for (const button of document.querySelectorAll("button[data-command]")) {
+    button.addEventListener("click", () => run(api.tableCommand(commands.indexOf(button.dataset.command))));
+  }
+  // The colour inputs are the swatches: the browser's picker has been answered when they change.
+  for (const input of document.querySelectorAll("[data-swatch]")) {
+    input.addEventListener("change", () => run(api.clickSwatch(Number(input.dataset.swatch)), { colour: input.value }));
+  }
+  // Enter in a field does not submit the form.
+  $("inputs").addEventListener("submit", (event) => event.preventDefault());
+
+  // ---- The about box ----
+  const aboutTexts = JSON.parse(api.about());
+  $("about-caption").textContent = aboutTexts.caption;
+  $("about-texts").replaceChildren(...aboutTexts.texts.map((text) => {
+    const p = document.createElement("p");
+    p.textContent = text;
+    return p;
+  }));
+  $("about-ok").textContent = aboutTexts.ok;
+  function runAbout(effectsJson) {
+    if (JSON.parse(effectsJson).some((effect) => effect.kind === "CloseDialog")) $("about").close();
+  }
+  $("about-ok").addEventListener("click", () => runAbout(api.aboutClick(Number($("about-ok").dataset.about))));
+  // Escape: the browser's cancel of a modal dialog.
+  $("about").addEventListener("cancel", (event) => { event.preventDefault(); runAbout(api.aboutKey(1)); });
 
   // ---- The table ----
-  function refresh() {
-    rows = JSON.parse(api.refresh($("longitude").value, $("latitude").value, $("timezone").value,
-      $("morning-offset").value, $("morning-hour").value, $("morning-minute").value,
-      $("evening-offset").value, $("evening-hour").value, $("evening-minute").value,
-      $("summer").checked ? 1 : 0, period(), $("year").selectedIndex, $("month").selectedIndex,
-      $("day").selectedIndex, $("country").selectedIndex, $("place").selectedIndex));
+  // The SHA-256 of the table's text file, once the browser has computed it.
+  let fingerprint = Promise.resolve("");
+  let fingerprintHex = "";
+  function fillTable() {
+    rows = JSON.parse(api.rows());
     const fragment = document.createDocumentFragment();
     rows.forEach((row, i) => {
       const tr = document.createElement("tr");
@@ -94,30 +233,39 @@ CrepuloModule().then((wasm) => {
       fragment.appendChild(tr);
     });
     tbody.replaceChildren(fragment);
+    selected = new Set();
     anchorRow = 0;
     $("status").textContent = "";
-    drawChart();
+    $("notice").textContent = "";
+    fingerprintHex = "";
+    const digest = textFileDigest();
+    fingerprint = digest;
+    digest.then((hex) => { if (fingerprint === digest) fingerprintHex = hex; });
+  }
+  // The SHA-256 of the table's text file, in hexadecimal, for the sheet's footer.
+  async function textFileDigest() {
+    const pointer = api.textFile();
+    const bytes = wasm.HEAPU8.slice(pointer, pointer + api.downloadSize());
+    try {
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+      return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+    } catch {
+      return "";
+    }
   }
 
   function rowIndex(tr) { return tr.sectionRowIndex; }
-  function setSelected(i, on) {
-    tbody.rows[i].setAttribute("aria-selected", on ? "true" : "false");
-    api.selectRow(i, on ? 1 : 0);
-    chartOutdated();
+  function selectRows(numbers) { run(api.selectRows([...numbers].join(","))); }
+  function range(from, to) {
+    const numbers = [];
+    for (let i = Math.min(from, to); i <= Math.max(from, to); ++i) numbers.push(i);
+    return numbers;
   }
-  // Selection changes come in runs: the chart is drawn once after the run.
-  let chartPending = false;
-  function chartOutdated() {
-    if (chartPending) return;
-    chartPending = true;
-    queueMicrotask(() => { chartPending = false; drawChart(); });
-  }
-  function clearSelection() {
-    for (const tr of tbody.querySelectorAll("tr[aria-selected=true]")) setSelected(rowIndex(tr), false);
-  }
-  function selectRange(from, to) {
-    clearSelection();
-    for (let i = Math.min(from, to); i <= Math.max(from, to); ++i) setSelected(i, true);
+  function toggled(i) {
+    const numbers = new Set(selected);
+    if (numbers.has(i)) numbers.delete(i);
+    else numbers.add(i);
+    return numbers;
   }
   function focusRow(i) {
     const current = tbody.querySelector("tr[tabindex='0']");
@@ -131,9 +279,9 @@ CrepuloModule().then((wasm) => {
     const tr = event.target.closest("tr");
     if (!tr) return;
     const i = rowIndex(tr);
-    if (event.shiftKey) selectRange(anchorRow, i);
-    else if (event.ctrlKey || event.metaKey) { setSelected(i, tr.getAttribute("aria-selected") !== "true"); anchorRow = i; }
-    else { selectRange(i, i); anchorRow = i; }
+    if (event.shiftKey) selectRows(range(anchorRow, i));
+    else if (event.ctrlKey || event.metaKey) { selectRows(toggled(i)); anchorRow = i; }
+    else { selectRows([i]); anchorRow = i; }
     focusRow(i);
   });
   tbody.addEventListener("keydown", (event) => {
@@ -147,32 +295,28 @@ CrepuloModule().then((wasm) => {
     else if (event.key === "End") target = rows.length - 1;
     if (target !== null) {
       event.preventDefault();
-      if (event.shiftKey) selectRange(anchorRow, target);
-      else if (!event.ctrlKey) { selectRange(target, target); anchorRow = target; }
+      if (event.shiftKey) selectRows(range(anchorRow, target));
+      else if (!event.ctrlKey) { selectRows([target]); anchorRow = target; }
       focusRow(target);
     } else if (event.key === " ") {
       event.preventDefault();
-      setSelected(i, tr.getAttribute("aria-selected") !== "true");
+      selectRows(toggled(i));
       anchorRow = i;
     } else if (event.key === "a" && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
-      selectRange(0, rows.length - 1);
+      selectRows(range(0, rows.length - 1));
     }
   });
   // Ctrl+C in the table copies the selected rows as the clipboard's text.
   $("table").addEventListener("copy", (event) => {
-    event.clipboardData.setData("text/plain", api.clipboardText());
     event.preventDefault();
+    run(api.tableCommand(commands.indexOf("m_actionCopy")), { copyEvent: event });
   });
 
   // ---- The chart: the shared scene, drawn pixel for pixel ----
   const chart = $("chart");
   function cssColour(colour) {
     return `rgb(${colour & 255},${(colour >> 8) & 255},${(colour >> 16) & 255})`;
-  }
-  function colourOf(input) {
-    const rgb = parseInt(input.value.slice(1), 16);
-    return ((rgb >> 16) & 255) | (rgb & 0xff00) | ((rgb & 255) << 16);
   }
   // A wide line as the desktop's painter sets it without smoothing: the pixels
   // whose centres lie in the stroke, which reaches width / 2 to both sides and
@@ -210,12 +354,15 @@ CrepuloModule().then((wasm) => {
     return { left: x, top: y, right: x + width, bottom: y + lineHeight };
   }
   function drawChart() {
-    const { frame, items } = JSON.parse(api.chart($("grid").checked ? 1 : 0, $("morning").checked ? 1 : 0,
-      $("evening").checked ? 1 : 0, colourOf($("morning-colour")), colourOf($("evening-colour"))));
+    drawScene(chart, api.chart());
+  }
+  // Paints a scene of the shared chart code onto a canvas of its size.
+  function drawScene(canvas, sceneJson) {
+    const { frame, items } = JSON.parse(sceneJson);
     const [frameLeft, frameTop, frameRight, frameBottom] = frame;
-    if (chart.width !== frameRight - frameLeft) chart.width = frameRight - frameLeft;
-    if (chart.height !== frameBottom - frameTop) chart.height = frameBottom - frameTop;
-    const g = chart.getContext("2d");
+    if (canvas.width !== frameRight - frameLeft) canvas.width = frameRight - frameLeft;
+    if (canvas.height !== frameBottom - frameTop) canvas.height = frameBottom - frameTop;
+    const g = canvas.getContext("2d");
     g.setTransform(1, 0, 0, 1, -frameLeft, -frameTop);
     const texts = [];
     for (const item of items) {
@@ -230,155 +377,98 @@ CrepuloModule().then((wasm) => {
       }
     }
     // Where the texts went, in canvas pixels: the rest is the same on every machine.
-    chart.textRects = texts.map((r) => ({ left: r.left - frameLeft, top: r.top - frameTop,
+    canvas.textRects = texts.map((r) => ({ left: r.left - frameLeft, top: r.top - frameTop,
       right: r.right - frameLeft, bottom: r.bottom - frameTop }));
-    $("chart-summary").textContent = chartSummary();
-  }
-  // The chart's text alternative: what it shows, in words; the values are the table's.
-  function chartSummary() {
-    if (rows.length === 0) return "Grafische Darstellung: keine Zeilen.";
-    const range = (column) => {
-      const times = rows.map((row) => row[column]).sort();
-      return `${times[0]} bis ${times[times.length - 1]} Uhr`;
-    };
-    const parts = [`Grafische Darstellung von ${rows[0][0]} bis ${rows[rows.length - 1][0]}`];
-    if ($("morning").checked) parts.push(`Morgendämmerung ${range(1)}`);
-    if ($("evening").checked) parts.push(`Abenddämmerung ${range(2)}`);
-    return `${parts.join("; ")}. Die Zeiten jedes Tages stehen in der Tabellarischen Darstellung.`;
   }
 
   // ---- Outputs ----
-  function tableBytes(format) {
-    const pointer = api.tableFile(format, Math.floor(Date.now() / 1000));
-    return wasm.HEAPU8.slice(pointer, pointer + api.outputSize());
-  }
-  function download(format) {
-    const types = ["text/plain", "text/csv", "application/json", "text/calendar"];
-    const blob = new Blob([tableBytes(format)], { type: types[format] });
+  const mediaTypes = { ".txt": "text/plain", ".csv": "text/csv", ".json": "application/json", ".ics": "text/calendar" };
+  function download(name) {
+    const pointer = api.downloadBytes();
+    const bytes = wasm.HEAPU8.slice(pointer, pointer + api.downloadSize());
+    const ending = name.slice(name.lastIndexOf("."));
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = api.fileName(format, $("country").selectedOptions[0]?.text ?? "",
-      $("place").selectedOptions[0]?.text ?? "", $("place").selectedIndex);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: mediaTypes[ending] ?? "application/octet-stream" }));
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
-  async function copyRows() {
-    const text = api.clipboardText();
-    try {
-      await navigator.clipboard.writeText(text);
-    } catch {
-      const area = document.createElement("textarea");
-      area.value = text;
-      document.body.appendChild(area);
-      area.select();
-      document.execCommand("copy");
-      area.remove();
+  function copy(text, copyEvent) {
+    if (copyEvent) {
+      copyEvent.clipboardData.setData("text/plain", text);
+    } else {
+      navigator.clipboard.writeText(text).catch(() => {
+        const area = document.createElement("textarea");
+        area.value = text;
+        document.body.appendChild(area);
+        area.select();
+        document.execCommand("copy");
+        area.remove();
+      });
     }
-    $("status").textContent = text ? "Zeilen kopiert." : "Keine Zeile gewählt.";
+    $("status").textContent = "Zeilen kopiert.";
   }
 
-  // The year sheet for printing: the inputs, then the table; a year's months side by side.
+  // The year sheet for printing: the inputs, the chart and the note, then the
+  // table (a year's months side by side); each page ends in the footer.
   function buildSheet() {
-    const sheet = $("sheet");
-    const text = (id) => $(id).value;
-    const heading = document.createElement("h2");
-    heading.textContent = `Crepulo – ${api.placeLabel()}`;
-    const facts = document.createElement("dl");
-    const pairs = [
-      ["Länge:", text("longitude")], ["Breite:", text("latitude")],
-      ["Zeitzone [WEZ]:", text("timezone")], ["Sommer-Winterzeit", $("summer").checked ? "ja" : "nein"],
-      ["Morgen Dämmerung: Offset (min)", text("morning-offset")], ["Nicht vor:", `${text("morning-hour")}:${text("morning-minute")}`],
-      ["Abend Dämmerung: Offset (min)", text("evening-offset")], ["Nicht nach:", `${text("evening-hour")}:${text("evening-minute")}`],
-      ["Zeitraum", periodRadios.find((r) => r.checked)?.labels[0].textContent ?? ""], ["Jahr", $("year").selectedOptions[0]?.text ?? ""],
-    ];
-    for (const [term, value] of pairs) {
-      const dt = document.createElement("dt");
-      dt.textContent = term;
-      const dd = document.createElement("dd");
-      dd.textContent = value;
-      facts.append(dt, dd);
-    }
-    const months = document.createElement("div");
-    months.className = period() === 1 ? "months" : "months single";
-    const groups = period() === 1 ? lists.months.map((_, m) => rows.filter((row) => row[3] === m + 1)) : [rows];
-    groups.forEach((group, m) => {
-      const table = document.createElement("table");
-      table.createCaption().textContent = period() === 1 ? lists.months[m] : "";
-      const head = table.createTHead().insertRow();
-      for (const title of period() === 1 ? ["Tag", "Mor Dä", "Abd Dä"] : ["Datum (Jahr-Monat-Tag)", "Mor Dä", "Abd Dä"]) {
-        const th = document.createElement("th");
-        th.textContent = title;
-        head.appendChild(th);
+    const today = new Date();
+    const element = (tag, text, className) => {
+      const e = document.createElement(tag);
+      if (text !== undefined) e.textContent = text;
+      if (className) e.className = className;
+      return e;
+    };
+    const fill = (hex) => {
+      const sheet = JSON.parse(api.sheet(today.getFullYear(), today.getMonth() + 1, today.getDate(), hex));
+      const facts = element("div", undefined, "inputs");
+      for (const group of sheet.groups) {
+        const dl = element("dl");
+        for (const [term, value] of group) dl.append(element("dt", term), element("dd", value));
+        facts.appendChild(dl);
       }
-      const body = table.createTBody();
-      for (const row of group) {
-        const tr = body.insertRow();
-        tr.insertCell().textContent = period() === 1 ? String(row[4]) : row[0];
-        tr.insertCell().textContent = row[1];
-        tr.insertCell().textContent = row[2];
+      const footers = sheet.footers.map((texts) => {
+        const footer = element("footer");
+        footer.append(...texts.map((text) => element("span", text)));
+        return footer;
+      });
+      // A year's twelve months stand side by side on a page of their own.
+      const year = sheet.table.blocks.length > 1;
+      const months = element("div", undefined, year ? "months" : "months single");
+      for (const block of sheet.table.blocks) {
+        const table = element("table");
+        table.createCaption().textContent = block.caption;
+        const head = table.createTHead().insertRow();
+        for (const title of sheet.table.headings) head.appendChild(element("th", title));
+        const body = table.createTBody();
+        for (const row of block.rows) {
+          const tr = body.insertRow();
+          for (const text of row) tr.insertCell().textContent = text;
+        }
+        months.appendChild(table);
       }
-      months.appendChild(table);
-    });
-    const picture = document.createElement("img");
-    picture.src = chart.toDataURL("image/png");
-    picture.alt = $("chart-summary").textContent;
-    sheet.replaceChildren(heading, facts, picture, months);
+      const legend = sheet.table.legend.map((line) => element("p", line, "note"));
+      const picture = element("img");
+      const paper = document.createElement("canvas");
+      drawScene(paper, api.sheetChart());
+      picture.src = paper.toDataURL("image/png");
+      picture.alt = state.chartText;
+      // The marks are explained below the table.
+      const first = [element("h2", `Crepulo – ${sheet.place}`), facts, picture, element("p", sheet.note, "note")];
+      $("sheet").replaceChildren(...first, ...footers.slice(0, -1), months, ...legend, footers.at(-1));
+    };
+    // A fingerprint not computed yet follows when it is.
+    fill(fingerprintHex);
+    if (!fingerprintHex) fingerprint.then((hex) => { if (hex) fill(hex); });
   }
-
-  // ---- Start-up: the dialog's start values, today's date in UTC ----
-  const today = new Date();
-  fillSelect($("country"), lists.countries);
-  fillSelect($("year"), lists.years);
-  fillSelect($("month"), lists.months);
-  fillSelect($("format"), JSON.parse(api.formats()).map((f) => f.name).slice(1));
-  $("country").selectedIndex = lists.start.country;
-  $("year").selectedIndex = api.startYear(today.getUTCFullYear()) - lists.start.firstYear;
-  $("month").selectedIndex = today.getUTCMonth();
-  fillDays();
-  $("day").selectedIndex = Math.min(today.getUTCDate(), $("day").options.length) - 1;
-  fillPlaces();
-  $("place").selectedIndex = lists.start.place;
-  applyPlace();
-  $("summer").checked = lists.start.summerTime;
-  $("period-year").checked = true;
-  $("morning").checked = true;
-  $("evening").checked = true;
-  for (const id of ["morning-offset", "morning-hour", "morning-minute", "evening-offset", "evening-hour", "evening-minute"]) {
-    $(id).value = lists.start[id.replace(/-(\w)/, (_, c) => c.toUpperCase())];
-  }
-  $("morning-colour").value = lists.start.morningColour;
-  $("evening-colour").value = lists.start.eveningColour;
-  updatePeriodControls();
-  updateTwilightControls();
-  refresh();
-
-  // ---- What the user's choices run ----
-  $("country").addEventListener("change", () => { fillPlaces(); refresh(); });
-  $("place").addEventListener("change", () => { applyPlace(); refresh(); });
-  for (const id of ["year", "month"]) {
-    $(id).addEventListener("change", () => { fillDays(); $("day").selectedIndex = 0; refresh(); });
-  }
-  $("day").addEventListener("change", refresh);
-  $("summer").addEventListener("change", refresh);
-  for (const radio of periodRadios) radio.addEventListener("change", () => { updatePeriodControls(); refresh(); });
-  for (const id of ["morning", "evening"]) {
-    $(id).addEventListener("change", () => { updateTwilightControls(); drawChart(); });
-  }
-  for (const id of ["morning-colour", "evening-colour"]) $(id).addEventListener("input", drawChart);
-  $("grid").addEventListener("change", drawChart);
-  for (const input of fields) input.addEventListener("blur", () => checkField(input));
-  // Enter in a field does not submit the form.
-  $("inputs").addEventListener("submit", (event) => event.preventDefault());
-  $("refresh").addEventListener("click", refresh);
-  $("save").addEventListener("click", () => download(0));
-  $("export").addEventListener("click", () => download($("format").selectedIndex + 1));
-  $("copy").addEventListener("click", copyRows);
-  $("print").addEventListener("click", () => { buildSheet(); window.print(); });
   window.addEventListener("beforeprint", buildSheet);
 
-  $("country").focus();
+  // ---- Start-up: the dialog opens on today's date in UTC ----
+  fillSelect($("format"), JSON.parse(api.exportTypes()).map((type) => type.name));
+  const today = new Date();
+  run(api.start(today.getUTCFullYear(), today.getUTCMonth() + 1, today.getUTCDate()));
   document.documentElement.dataset.ready = "true";
   performance.mark("crepulo-ready");
 }, (error) => {

@@ -1,10 +1,51 @@
 #include "win32/SceneGdi.h"
 
+#include "chart/LinePixels.h"
 #include "win32/WideText.h"
 
 #include <variant>
 
 namespace {
+
+// A scene's font, selected into a device context for as long as it lives.
+class SceneFontGdi
+{
+public:
+    SceneFontGdi(HDC dc, const SceneFont& font)
+        : m_dc(dc)
+    {
+        const std::wstring face = Wide(font.face);
+        m_font = CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             face.c_str());
+        m_old = SelectObject(dc, m_font);
+    }
+    ~SceneFontGdi()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_font);
+    }
+    SceneFontGdi(const SceneFontGdi&) = delete;
+    SceneFontGdi& operator=(const SceneFontGdi&) = delete;
+
+    int Width(const std::wstring& text) const
+    {
+        SIZE extent = {};
+        GetTextExtentPoint32W(m_dc, text.c_str(), int(text.size()), &extent);
+        return int(extent.cx);
+    }
+    int Height() const
+    {
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(m_dc, &metrics);
+        return int(metrics.tmHeight);
+    }
+
+private:
+    HDC m_dc;
+    HFONT m_font;
+    HGDIOBJ m_old;
+};
 
 class GdiDrawer
 {
@@ -15,10 +56,8 @@ public:
     }
     ~GdiDrawer()
     {
-        if (m_pen) {
-            SelectObject(m_dc, m_oldPen);
-            DeleteObject(m_pen);
-        }
+        if (m_lineBrush)
+            DeleteObject(m_lineBrush);
     }
     GdiDrawer(const GdiDrawer&) = delete;
     GdiDrawer& operator=(const GdiDrawer&) = delete;
@@ -31,19 +70,21 @@ public:
         DeleteObject(brush);
     }
 
-    // A wide pen with square ends: the stroke reaches half its width past
-    // both points. Made anew only when a line needs another width or colour.
+    // A wide line as the pixel runs of the chart's line rule, which are those
+    // Qt paints on Linux (a wide GDI pen sets others along the slanted edges).
+    // The brush is made anew only when a line needs another colour.
     void operator()(const SceneLine& line)
     {
-        if (!m_pen || line.width != m_penWidth || line.colour != m_penColour) {
-            const LOGBRUSH brush = {BS_SOLID, line.colour, 0};
-            UsePen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, DWORD(line.width), &brush,
-                                0, nullptr));
-            m_penWidth = line.width;
-            m_penColour = line.colour;
+        if (!m_lineBrush || line.colour != m_lineColour) {
+            if (m_lineBrush)
+                DeleteObject(m_lineBrush);
+            m_lineBrush = CreateSolidBrush(line.colour);
+            m_lineColour = line.colour;
         }
-        MoveToEx(m_dc, line.from.x, line.from.y, nullptr);
-        LineTo(m_dc, line.to.x, line.to.y);
+        for (const PixelRun& run : WideLineRuns(line.from, line.to, line.width)) {
+            const RECT area = {run.left, run.y, run.right, run.y + 1};
+            FillRect(m_dc, &area, m_lineBrush);
+        }
     }
 
     // One-pixel segments; LineTo leaves out its end point, which is painted
@@ -71,41 +112,19 @@ public:
     // Measured in its font (advance width by line height), then placed.
     void operator()(const SceneText& text)
     {
-        const std::wstring face = Wide(text.font.face);
-        const HFONT font = CreateFontW(text.font.height, 0, 0, 0, text.font.weight, FALSE, FALSE, FALSE,
-                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                       DEFAULT_PITCH | FF_SWISS, face.c_str());
-        const HGDIOBJ old = SelectObject(m_dc, font);
+        const SceneFontGdi font(m_dc, text.font);
         const std::wstring shown = Wide(text.text);
-        SIZE extent = {};
-        GetTextExtentPoint32W(m_dc, shown.c_str(), int(shown.size()), &extent);
-        TEXTMETRICW metrics = {};
-        GetTextMetricsW(m_dc, &metrics);
-        const PixelRect placed = PlacedTextRect(text, int(extent.cx), int(metrics.tmHeight));
+        const PixelRect placed = PlacedTextRect(text, font.Width(shown), font.Height());
         SetBkMode(m_dc, TRANSPARENT);
         SetTextColor(m_dc, text.colour);
         SetTextAlign(m_dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
         TextOutW(m_dc, placed.left, placed.top, shown.c_str(), int(shown.size()));
-        SelectObject(m_dc, old);
-        DeleteObject(font);
     }
 
 private:
-    void UsePen(HPEN pen)
-    {
-        const HGDIOBJ old = SelectObject(m_dc, pen);
-        if (m_pen)
-            DeleteObject(m_pen);
-        else
-            m_oldPen = old;
-        m_pen = pen;
-    }
-
     HDC m_dc;
-    HPEN m_pen = nullptr;
-    HGDIOBJ m_oldPen = nullptr;
-    int m_penWidth = 0;
-    COLORREF m_penColour = 0;
+    HBRUSH m_lineBrush = nullptr;
+    COLORREF m_lineColour = 0;
 };
 
 } // namespace
@@ -115,4 +134,10 @@ void DrawSceneGdi(HDC dc, const Scene& scene)
     GdiDrawer drawer(dc);
     for (const ScenePrimitive& item : scene.items)
         std::visit(drawer, item);
+}
+
+SceneTextExtent MeasureSceneTextGdi(HDC dc, const SceneText& text)
+{
+    const SceneFontGdi font(dc, text.font);
+    return SceneTextExtent{font.Width(Wide(text.text)), font.Height()};
 }

@@ -99,6 +99,23 @@ TEST_F(ChartCli, PngOfALeapYearWithoutTheEveningCurve)
     EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), ExpectedChart(input, data));
 }
 
+// --mark draws the named days as the dialog draws selected rows, in any order
+// and each once however often it is named.
+TEST_F(ChartCli, MarkedDaysAreDrawnAsSelectedRows)
+{
+    const CliResult result = RunCli({"--year", "2009", "--mark", "2009-12-31,2009-01-01,2009-06-21,2009-01-01",
+                                     "--output", PathOf("markiert.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ScheduleInput input;
+    input.year = 2009;
+    ChartData data;
+    data.selectedRows = {0, 171, 364};
+    const QImage image(PathOf("markiert.png"));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), ExpectedChart(input, data));
+    data.selectedRows.clear();
+    EXPECT_NE(image.convertToFormat(QImage::Format_RGB32), ExpectedChart(input, data));
+}
+
 TEST_F(ChartCli, SvgDrawsTheSameChart)
 {
     const CliResult result = RunCli({"--year", "2009", "--no-morning", "--output", PathOf("jahr.svg")});
@@ -242,6 +259,12 @@ const RefusedCase kRefusedCases[] = {
     {"TableOptionChecked", {"--year", "2100"}, "b.png", "Es dürfen nur Jahre zwischen \"1900\" und \"2099\""},
     {"NoOutput", {"--grid"}, "", "Die Option --output fehlt"},
     {"UnknownFormat", {}, "b.jpg", "Unbekanntes Bildformat"},
+    {"MarkOutsideThePeriod", {"--year", "2009", "--month", "2", "--mark", "2009-02-28,2009-03-01"}, "b.png",
+     "Der Tag \"2009-03-01\" bei --mark steht nicht in der Tabelle"},
+    {"MarkNotADate", {"--year", "2009", "--mark", "21.06.2009"}, "b.png",
+     "Der Tag \"21.06.2009\" bei --mark steht nicht in der Tabelle (Datum als JJJJ-MM-TT"},
+    {"MarkEmptyDay", {"--year", "2009", "--mark", "2009-01-01,"}, "b.png", "Der Tag \"\" bei --mark"},
+    {"MarkNothing", {"--year", "2009", "--mark="}, "b.png", "Der Tag \"\" bei --mark"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chart, ChartCliRefuses, ::testing::ValuesIn(kRefusedCases),
@@ -252,7 +275,7 @@ TEST(ChartCliHelp, ListsTheChartOptions)
     const CliResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option : {"--grid", "--no-morning", "--no-evening", "--morning-colour", "--evening-colour",
-                               "--year", "--output"})
+                               "--mark", "--year", "--output"})
         EXPECT_TRUE(result.out.contains(option)) << option;
 #ifdef CREPULO_CLI_SKY
     EXPECT_TRUE(result.out.contains("--true")) << result.out.toStdString();

@@ -144,23 +144,8 @@ protected:
     {
         qputenv("SOURCE_DATE_EPOCH", "1714550400");  // 2024-05-01 08:00 UTC
         s_folder = std::make_unique<ScratchFolder>("crepulo-sheet-cli");
-        const std::set<std::string> toRun = CasesToRun();
-        std::vector<std::string> checked;
-        std::vector<std::vector<std::string>> checks;
-        for (const SheetCliCase& c : kCases) {
-            if (!toRun.count(c.name))
-                continue;
-            std::vector<std::string> check;
-            s_results[c.name] = WriteSheet(c, s_folder->path / c.name, check);
-            if (!check.empty()) {
-                checked.push_back(c.name);
-                checks.push_back(std::move(check));
-            }
-        }
+        PrepareAndCheckCases(CREPULO_SHEET_CHECK, s_folder->path, kCases, s_results, &WriteSheet);
         qunsetenv("SOURCE_DATE_EPOCH");
-        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_SHEET_CHECK, checks, s_folder->path);
-        for (std::size_t i = 0; i < checked.size(); ++i)
-            s_results[checked[i]].report = reports[i];
     }
 
     static void TearDownTestSuite()

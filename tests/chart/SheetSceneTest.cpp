@@ -124,6 +124,36 @@ const PageCase kPageCases[] = {
     {"SwitchDayAlone", Period::Day, 3, true, {0, 0}, 1, {"2009-03-29"}, {"2009-03-29³"}},
 };
 
+// The table as texts for a binding that sets the sheet itself (the browser):
+// the same cells, marks and legend lines as the pages.
+TEST_P(SheetScenePages, TheTableAsTextsHasTheSameMarks)
+{
+    const PageCase& c = GetParam();
+    const SheetContent content = Content(c.period, c.month, c.summerTime, c.notBefore);
+    const SheetTableTexts table = SheetTableOf(content);
+    std::vector<std::string> texts = table.legend;
+    std::size_t rows = 0;
+    for (const SheetTableBlock& block : table.blocks) {
+        rows += block.rows.size();
+        for (const RowTexts& row : block.rows)
+            texts.insert(texts.end(), {row.date, row.morning, row.evening});
+    }
+    EXPECT_EQ(rows, content.rows.size()) << c.name;
+    for (const std::string& text : c.onTablePage)
+        EXPECT_TRUE(Has(texts, text) || HasStart(texts, text)) << c.name << ": " << text;
+    for (const std::string& text : c.notOnTablePage)
+        EXPECT_FALSE(Has(texts, text) || HasStart(texts, text)) << c.name << ": " << text;
+    if (c.period == Period::Year) {
+        ASSERT_EQ(table.blocks.size(), 12u);
+        EXPECT_EQ(table.blocks[1].caption, "Februar");
+        EXPECT_EQ(table.blocks[1].rows.size(), 28u);
+        EXPECT_EQ(table.headings[0], "Tag");
+    } else {
+        ASSERT_EQ(table.blocks.size(), 1u);
+        EXPECT_EQ(table.headings[0], "Datum");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sheet, SheetScenePages, ::testing::ValuesIn(kPageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -221,22 +221,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<ScratchFolder>("crepulo-sheet");
-        const std::set<std::string> toRun = CasesToRun();
-        std::vector<std::string> checked;
-        std::vector<std::vector<std::string>> checks;
-        for (const SheetCase& c : kCases) {
-            if (!toRun.count(c.name))
-                continue;
-            std::vector<std::string> check;
-            s_results[c.name] = WritePdf(c, s_folder->path / c.name, check);
-            if (s_results[c.name].problem.empty()) {
-                checked.push_back(c.name);
-                checks.push_back(std::move(check));
-            }
-        }
-        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_SHEET_CHECK, checks, s_folder->path);
-        for (std::size_t i = 0; i < checked.size(); ++i)
-            s_results[checked[i]].report = reports[i];
+        PrepareAndCheckCases(CREPULO_SHEET_CHECK, s_folder->path, kCases, s_results, &WritePdf);
     }
 
     static void TearDownTestSuite()

@@ -422,19 +422,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<ScratchFolder>("crepulo-cli-formats");
-        const std::set<std::string> toRun = CasesToRun();
-        std::vector<std::string> names;
-        std::vector<std::vector<std::string>> checks;
-        for (const FormatCase& c : kFormatCases) {
-            if (!toRun.count(c.name))
-                continue;
-            names.push_back(c.name);
-            checks.emplace_back();
-            s_results[c.name] = WriteFormats(c, s_folder->path / c.name, checks.back());
-        }
-        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_FORMAT_CHECK, checks, s_folder->path);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            s_results[names[i]].report = reports[i];
+        PrepareAndCheckCases(CREPULO_FORMAT_CHECK, s_folder->path, kFormatCases, s_results, &WriteFormats);
     }
 
     static void TearDownTestSuite()

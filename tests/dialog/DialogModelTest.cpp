@@ -5,6 +5,8 @@
 
 #include "tests/TestFiles.h"
 
+#include "dialog/DialogChart.h"
+
 #if CREPULO_HAVE_SKY
 #include "dialog/TableChecks.h"
 #endif
@@ -300,3 +302,83 @@ TEST(TableChecks, WithoutTheTrueTwilightTheUserIsToldSo)
     EXPECT_FALSE(model.State().comparisonOpen);
 }
 #endif
+
+// ---------------------------------------------------------------------------
+// Steps of a toolkit that reports the focus and the click apart, shows the
+// swatches as its own controls and saves by download (the browser)
+
+TEST(SeparateSteps, AClickThatCameWithARefusingFocusMoveDoesNothingMore)
+{
+    DialogModel model;
+    model.Start({2009, 6, 21});
+    model.Type(Control::TimeZone, "15");
+    // The focus move arrives first, then the click on the same control.
+    const Effects focus = model.Focus(Control::Refresh);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].kind, EffectKind::ShowMessage);
+    EXPECT_EQ(focus[0].control, Control::TimeZone);  // the alert stands beside that field
+    EXPECT_TRUE(model.Click(Control::Refresh).empty());
+    // The next click refreshes; so does a list chosen after a focus move without a message.
+    EXPECT_EQ(model.Click(Control::Refresh).front().kind, EffectKind::FillTable);
+    model.Type(Control::Longitude, "999");
+    EXPECT_EQ(model.Focus(Control::Country).size(), 1u);
+    EXPECT_TRUE(model.Choose(Control::Country, 3).empty());
+    EXPECT_EQ(model.State().country.selected, 0);
+    EXPECT_FALSE(model.Choose(Control::Country, 3).empty());
+    EXPECT_EQ(model.State().country.selected, 3);
+}
+
+TEST(SeparateSteps, ASwatchClickedAsAControlAsksForItsCurveColour)
+{
+    DialogModel model;
+    model.Start({2009, 6, 21});
+    const Effects asked = model.ClickSwatch(Control::CheckEvening);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, EffectKind::AskColour);
+    EXPECT_EQ(asked[0].colour, kEveningStartColour);
+    EXPECT_EQ(model.AnswerColour(MakeColour(1, 2, 3)).back().kind, EffectKind::RepaintChart);
+    EXPECT_EQ(model.State().eveningColour, MakeColour(1, 2, 3));
+    EXPECT_EQ(model.State().morningColour, kMorningStartColour);
+    EXPECT_TRUE(model.ClickSwatch(Control::CheckGrid).empty());
+    EXPECT_TRUE(model.AnswerColour(MakeColour(9, 9, 9)).empty());
+}
+
+TEST(SeparateSteps, ADownloadAnswersTheFileQuestionWithTheSavedFilesNameAndBytes)
+{
+    DialogModel model([] { return std::chrono::sys_seconds{std::chrono::seconds{1245571200}}; });
+    model.Start({2009, 6, 21});
+    // No question asked: nothing to download.
+    EXPECT_FALSE(model.AnswerDownload().file.has_value());
+
+    model.Click(Control::Save);
+    const DownloadAnswer text = model.AnswerDownload();
+    ASSERT_TRUE(text.file.has_value());
+    EXPECT_EQ(text.file->name, "Crepulo - Land-Deutschland - Stadt-PLZ=46.txt");
+    EXPECT_EQ(text.file->bytes.size(), 9545u);
+    EXPECT_FALSE(model.AnswerDownload().file.has_value());  // answered once
+
+    model.Click(Control::RadioDay);
+    model.RunTableCommand(TableCommand::Export);
+    const DownloadAnswer json = model.AnswerDownload(1);
+    ASSERT_TRUE(json.file.has_value());
+    EXPECT_EQ(json.file->name, "Crepulo - Land-Deutschland - Stadt-PLZ=46.json");
+    EXPECT_EQ(json.file->bytes.front(), '{');
+    model.RunTableCommand(TableCommand::Export);
+    EXPECT_FALSE(model.AnswerDownload(3).file.has_value());
+}
+
+TEST(ChartDescription, NamesThePeriodAndTheRangeOfEachCurveShown)
+{
+    DialogModel model;
+    model.Start({2009, 6, 21});
+    model.Click(Control::RadioDay);
+    EXPECT_EQ(ChartDescription(model.State()),
+              "Grafische Darstellung von 2009-06-21 bis 2009-06-21; Morgendämmerung 04:34 bis 04:34 Uhr; "
+              "Abenddämmerung 22:40 bis 22:40 Uhr. Die Zeiten jedes Tages stehen in der Tabellarischen Darstellung.");
+    model.Click(Control::CheckMorning);
+    model.Click(Control::RadioYear);
+    // The earliest evening is in December, not on the first row.
+    EXPECT_EQ(ChartDescription(model.State()),
+              "Grafische Darstellung von 2009-01-01 bis 2009-12-31; Abenddämmerung 17:08 bis 22:40 Uhr. Die Zeiten "
+              "jedes Tages stehen in der Tabellarischen Darstellung.");
+}

@@ -117,12 +117,27 @@ TEST_F(OutOfDescriptors, ServerWaitsQuietlyNotifiesAndAcceptsAgain)
 // now tried again at the next accept.
 TEST_F(OutOfDescriptors, AtTheFirstAcceptLeavesLaterArrivalsWatched)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers this case stops on a type check of the server
-    // object that the normal build does not make; until that is understood
-    // the case runs in the normal build only.
-    GTEST_SKIP() << "not under the sanitizers: the server's type check is still to be explained";
-#endif
+    // The sanitizer build checks an object's type the first time it meets
+    // its class at a call, with a probe of the memory that needs a pipe, two
+    // descriptors of its own: with none to spare the probe fails and it
+    // reports a false "invalid vptr" in the middle of the accept. Another
+    // server set up like this one accepts once first, so that the types on
+    // the accept path are met while descriptors are plentiful; this test's
+    // server still has its first accept ahead of it.
+    {
+        NotifyRecorder window;
+        CServer other;
+        other.m_bindAddress = QHostAddress(QHostAddress::LocalHost);
+        other.m_nPort = 0;
+        other.m_clock = m_server.m_clock;
+        other.m_pNotifyWnd = &window;
+        ASSERT_EQ(other.Open(CMySocket::modeListen), S_OK);
+        const int peer = ConnectLoopback(other.m_pListener->serverPort());
+        ASSERT_GE(peer, 0);
+        ASSERT_TRUE(WaitFor([&] { return other.m_clients.size() == 1; }));
+        ::close(peer);
+    }
+
     const int first = ConnectLoopback(m_nPort);  // waits in the system until the server takes it
     ASSERT_GE(first, 0);
     {

@@ -195,22 +195,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<ScratchFolder>("crepulo-formats");
-        const std::set<std::string> toRun = CasesToRun();
-        std::vector<std::string> checked;
-        std::vector<std::vector<std::string>> checks;
-        for (const FormatCase& c : kCases) {
-            if (!toRun.count(c.name))
-                continue;
-            PreparedCase prepared = WriteFormats(c, s_folder->path / c.name);
-            s_results[c.name].problem = prepared.problem;
-            if (prepared.problem.empty()) {
-                checked.push_back(c.name);
-                checks.push_back(std::move(prepared.checkArgs));
-            }
-        }
-        const std::vector<CheckerReport> reports = RunCheckerBatch(CREPULO_FORMAT_CHECK, checks, s_folder->path);
-        for (std::size_t i = 0; i < checked.size(); ++i)
-            s_results[checked[i]].report = reports[i];
+        PrepareAndCheckCases(CREPULO_FORMAT_CHECK, s_folder->path, kCases, s_results,
+                             [](const FormatCase& c, const fs::path& dir, std::vector<std::string>& check) {
+                                 PreparedCase prepared = WriteFormats(c, dir);
+                                 if (prepared.problem.empty())
+                                     check = std::move(prepared.checkArgs);
+                                 return Result{prepared.problem, {}};
+                             });
     }
 
     static void TearDownTestSuite()

@@ -7,13 +7,15 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
-const root = resolve(import.meta.dirname, "../..");
+// (import.meta.dirname is newer than Debian 12's Node.js 18.)
+const root = fileURLToPath(new URL("../..", import.meta.url));
 const pagePath = resolve(process.env.CREPULO_PAGE ?? join(root, "build-web/crepulo.html"));
 const cliPath = resolve(process.env.CREPULO_CLI ?? join(root, "build/cli/crepulo-cli"));
 const pageUrl = pathToFileURL(pagePath).href;
@@ -165,6 +167,22 @@ test("every input has the dialog's label as its accessible name", async () => {
   // The table has column headers.
   assert.deepEqual(await page.$$eval("#table thead th[scope=col]", (ths) => ths.map((th) => th.textContent)),
     ["Datum (Jahr-Monat-Tag)", "Mor Dä", "Abd Dä"]);
+});
+
+test("\"Info...\" shows the about box with the program's texts; OK, Enter and Escape close it", async () => {
+  const texts = [
+    "Crepulo Version 1.0",
+    "Dieses Programm dient dazu, die standortabhängigen Dämmerungszeiten der Produktfamilie \"Zendral\" zu berechnen und anzuzeigen.",
+    "Die Berechnung basiert auf der \"Bürgerlichen Dämmerung\". Diese entspricht der Zeit, wenn sich der Sonnenmittelpunkt 6° unter dem wahren Horizont befindet.",
+  ];
+  const about = page.getByRole("dialog", { name: "Info über Crepulo", exact: true });
+  for (const close of [() => page.click("#about-ok"), () => page.keyboard.press("Enter"), () => page.keyboard.press("Escape")]) {
+    await page.click("#info");
+    assert.equal(await about.isVisible(), true);
+    assert.deepEqual(await about.locator("p:not(.about-buttons)").allTextContents(), texts);
+    await close();
+    assert.equal(await about.isVisible(), false);
+  }
 });
 
 test("each field's bad values give the dialog's message beside the field", async () => {
@@ -451,6 +469,24 @@ test("printing gives the year sheet: the inputs and the twelve months side by si
     const tops = await page.$$eval("#sheet .months table", (tables) => tables.map((t) => t.getBoundingClientRect().top));
     assert.equal(new Set(tops).size, 1, "the months stand side by side");
     assert.equal(await page.textContent("#sheet h2"), "Crepulo – Deutschland, PLZ=46");
+    // The Linux sheet's inputs and, on each page, its footer: version and date,
+    // the first 16 digits of the SHA-256 of the text file, the page number.
+    const inputs = await page.$$eval("#sheet .inputs dl", (dls) => dls.map((dl) =>
+      Array.from(dl.querySelectorAll("dt"), (dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`)));
+    assert.deepEqual(inputs, [
+      ["Land: Deutschland", "Ort: PLZ=46", "Länge (gerechnet): 6° Ost", "Breite (gerechnet): 51° Nord"],
+      ["Zeitraum: 2012", "Zeitzone: UTC+1", "Sommerzeit: ja"],
+      ["Offset Morgendämmerung: 0 min", "Nicht vor: 00:00", "Offset Abenddämmerung: 0 min", "Nicht nach: 23:59"],
+    ]);
+    const fingerprint = createHash("sha256").update(cli(["--year", "2012"])).digest("hex").slice(0, 16);
+    await page.waitForFunction((hex) => document.querySelector("#sheet footer")?.textContent.includes(hex), fingerprint);
+    const footers = await page.$$eval("#sheet footer", (fs) => fs.map((f) => Array.from(f.children, (c) => c.textContent)));
+    assert.equal(footers.length, 2);
+    footers.forEach(([made, hash, number], i) => {
+      assert.match(made, /^Crepulo 1\.0, erstellt am \d\d\.\d\d\.\d{4}$/);
+      assert.equal(hash, `SHA-256 der Textdatei: ${fingerprint}`);
+      assert.equal(number, `Seite ${i + 1} von 2`);
+    });
     const pdf = await page.pdf({ preferCSSPageSize: true });
     const pages = pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
     assert.equal(pages, 2);
@@ -464,6 +500,26 @@ test("printing gives the year sheet: the inputs and the twelve months side by si
     await page.emulateMedia({ media: "print" });
     await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
     assert.equal(await page.textContent("#sheet h2"), "Crepulo – Länge 13.400, Breite 51.000");
+  } finally {
+    await page.emulateMedia({ media: "screen" });
+  }
+});
+
+// Fault: the sheet listed the fields as they stood when printing, not the
+// inputs that made the table on it.
+test("SheetShowsTheInputsOfTheTableNotTheFieldsTypedSince", async () => {
+  await openPage();
+  await page.selectOption("#year", "2009");
+  await page.fill("#longitude", "13.9");
+  await page.fill("#evening-hour", "21");
+  await page.press("#evening-hour", "Tab");
+  await page.emulateMedia({ media: "print" });
+  try {
+    await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    const shown = await page.$$eval("#sheet .inputs dt", (dts) => dts.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
+    assert.ok(shown.includes("Länge (gerechnet): 6° Ost"), shown.join("; "));
+    assert.ok(shown.includes("Nicht nach: 23:59"), shown.join("; "));
+    assert.equal(await page.textContent("#sheet h2"), "Crepulo – Deutschland, PLZ=46");
   } finally {
     await page.emulateMedia({ media: "screen" });
   }
