@@ -1,7 +1,5 @@
 #include "net/MySocket.h"
 
-#include "net/ArrivalWatch.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -12,12 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <utility>
-
-bool IsSteadyClock(const MonotonicClock& clock)
-{
-    const auto* function = clock.target<std::int64_t (*)()>();
-    return function != nullptr && *function == &SteadyClockMs;
-}
 
 HRESULT GetCurrentLocalTime(SystemTime* out)
 {
@@ -79,145 +71,39 @@ CMySocket::~CMySocket()
     Close();
 }
 
-HRESULT CMySocket::Open(int mode)
+NativeAddress CMySocket::BindAddress() const
 {
-    CloseStreams();
-    m_nMode = mode;
-    switch (mode) {
-    case modePlain: {
-        Close();  // a new socket replaces whatever this object held
-        const NativeSocket socket = NativeBind(ToNative(m_bindAddress), 0);
-        if (socket == kNoSocket)
-            return E_FAIL;
-        TakeConnection(new CTcpConnection(socket), false);
-        break;
-    }
-    case modeListen: {
-        Close();
-        if (m_nPort > 0xFFFF)
-            return E_FAIL;
-        auto* listener = new QTcpServer(this);
-        listener->setListenBacklogSize(5);
-        if (!listener->listen(m_bindAddress, static_cast<quint16>(m_nPort))) {
-            delete listener;
-            return E_FAIL;
-        }
-        // Connections are taken here rather than by the listener itself, which
-        // would not say when taking one failed and might keep trying at once.
-        listener->pauseAccepting();
-        m_pListener = listener;
-        m_pAcceptNotifier = new QSocketNotifier(listener->socketDescriptor(), QSocketNotifier::Read, this);
-        connect(m_pAcceptNotifier, &QSocketNotifier::activated, this, [this] { OnAccept(0); });
-        m_pAcceptNotifier->setEnabled(true);
-        // Made now rather than when accepting fails: by then there may be no
-        // descriptor or memory to spare.
-        m_pAcceptPause = new QTimer(this);
-        m_pAcceptPause->setSingleShot(true);
-        connect(m_pAcceptPause, &QTimer::timeout, m_pAcceptNotifier, [notifier = m_pAcceptNotifier] {
-            notifier->setEnabled(true);
-        });
-        return S_OK;
-    }
-    default:
-        break;  // the connection that Accept gave this object
-    }
-    if (m_pSocket == nullptr)
-        return E_FAIL;
-    m_pArIn = m_pSocket;
-    m_pArOut = m_pSocket;
-    return S_OK;
+    return ToNative(m_bindAddress);
 }
 
-void CMySocket::CloseStreams()
+bool CMySocket::Listen()
 {
-    if (m_nMode == modeListen)
-        ShutdownAndDrain();
-    // Every record was handed to the connection when it was sent, so nothing
-    // waits in the streams.
-    m_pArIn = nullptr;
-    m_pArOut = nullptr;
-}
-
-int CMySocket::ShutdownAndDrain()
-{
-    // A listening socket has no connection to shut down, and reading from it fails.
-    if (m_pSocket == nullptr || !m_pSocket->IsConnected())
-        return kSocketError;
-    m_pSocket->ShutdownBoth();
-    m_pSocket->Discard();
-    return kSocketError;
-}
-
-HRESULT CMySocket::SendRecord(const MessageRecord* record)
-{
-    if (m_pArOut == nullptr || record == nullptr)
-        return E_FAIL;
-    switch (m_pArOut->Write(reinterpret_cast<const char*>(record->bytes), kRecordSize)) {
-    case CTcpConnection::WriteResult::Taken:
-        return S_OK;
-    case CTcpConnection::WriteResult::Full:
-        return E_FAIL;  // the peer reads too slowly; later records may fit again
-    case CTcpConnection::WriteResult::Refused:
-        break;
-    }
-    // A broken connection takes nothing; the record did not go out.
-    CloseStreams();
-    return E_FAIL;
-}
-
-void CMySocket::OnReceive(int /*errorCode*/)
-{
-    if (m_pArIn == nullptr)
-        return;
-    CTcpConnection* input = m_pArIn;
-    const std::int64_t nowMs = m_clock();
-    // Dated by the system, input read late after a stall of this thread keeps
-    // the time it came in, even when the watching thread is held up too.
-    NoteSystemArrivals(input->Descriptor(), m_arrivals, nowMs, IsSteadyClock(m_clock));
-    // Everything the connection holds has arrived by now at the latest.
-    m_arrivals.Note(input->ReceivedBytes(), nowMs);
-    const bool readOk = ReceiveNotification(
-        [input](std::uint8_t* dst, std::size_t maxBytes) -> long long {
-            const std::int64_t count = input->Read(reinterpret_cast<char*>(dst), static_cast<std::int64_t>(maxBytes));
-            return count == 0 && input->HasFailed() ? -1 : count;
-        },
-        [input] { return input->BytesAvailable() > 0; });
-    if (!readOk)
-        CloseStreams();
-}
-
-void CMySocket::OnAccept(int /*errorCode*/)
-{
-}
-
-void CMySocket::OnClose(int /*errorCode*/)
-{
-    Close();
-}
-
-bool CMySocket::Accept(CMySocket& connected)
-{
-    NativeSocket socket = kNoSocket;
-    if (&connected == this || !TakeWaitingConnection(&socket))
+    auto* listener = new QTcpServer(this);
+    listener->setListenBacklogSize(5);
+    if (!listener->listen(m_bindAddress, static_cast<quint16>(m_nPort))) {
+        delete listener;
         return false;
-    connected.Adopt(socket);
+    }
+    // Connections are taken here rather than by the listener itself, which
+    // would not say when taking one failed and might keep trying at once.
+    listener->pauseAccepting();
+    m_pListener = listener;
+    m_pAcceptNotifier = new QSocketNotifier(listener->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_pAcceptNotifier, &QSocketNotifier::activated, this, [this] { OnAccept(0); });
+    m_pAcceptNotifier->setEnabled(true);
+    // Made now rather than when accepting fails: by then there may be no
+    // descriptor or memory to spare.
+    m_pAcceptPause = new QTimer(this);
+    m_pAcceptPause->setSingleShot(true);
+    connect(m_pAcceptPause, &QTimer::timeout, m_pAcceptNotifier, [notifier = m_pAcceptNotifier] {
+        notifier->setEnabled(true);
+    });
     return true;
 }
 
-bool CMySocket::TakeWaitingConnection(NativeSocket* accepted)
+NativeSocket CMySocket::ListeningDescriptor() const
 {
-    if (m_pListener == nullptr) {
-        m_lastAccept = AcceptOutcome::NoneWaiting;
-        return false;
-    }
-    m_lastAccept = NativeAccept(static_cast<NativeSocket>(m_pListener->socketDescriptor()), accepted);
-    return m_lastAccept == AcceptOutcome::Accepted;
-}
-
-void CMySocket::Adopt(NativeSocket accepted)
-{
-    Close();
-    TakeConnection(new CTcpConnection(accepted), true);
+    return m_pListener == nullptr ? kNoSocket : static_cast<NativeSocket>(m_pListener->socketDescriptor());
 }
 
 void CMySocket::PauseAccepting(int pauseMs)
@@ -239,18 +125,17 @@ void CMySocket::Close()
     if (connection == nullptr)
         return;
     disconnect(connection, nullptr, this, nullptr);
-    if (m_pArrivalWatch != nullptr)
-        m_pArrivalWatch->Remove(connection->Descriptor());
+    EndStream(*connection);
     if (QCoreApplication::instance() != nullptr && connection->IsConnected())
         connection->Linger(m_nLingerMs);  // deletes itself
     else
         delete connection;
 }
 
-void CMySocket::TakeConnection(CTcpConnection* connection, bool accepted)
+void CMySocket::TakeConnection(NativeSocket descriptor, bool accepted)
 {
+    auto* connection = new CTcpConnection(descriptor, this);
     m_pSocket = connection;
-    connection->setParent(this);
     connect(connection, &CTcpConnection::readyRead, this, [this] { OnReceive(0); });
     // Queued: the connection tells of the departure from inside its own
     // handlers, and the close notification may delete it.
@@ -262,10 +147,5 @@ void CMySocket::TakeConnection(CTcpConnection* connection, bool accepted)
     // A peer may reset its connection before it is accepted: it is gone already.
     if (accepted && !connection->IsConnected())
         QMetaObject::invokeMethod(this, departed, Qt::QueuedConnection);
-    // A new stream: its offsets start again at 0.
-    m_arrivals.Reset();
-    m_nOffset = 0;
-    m_nPending = 0;
-    if (m_pArrivalWatch != nullptr)
-        m_pArrivalWatch->Add(connection->Descriptor(), &m_arrivals, connection->ReceivedCounter());
+    StartStream(*connection);
 }

@@ -79,7 +79,7 @@ cmake --build "$build_dir" -j2
 win_cli=$root/$build_dir/cli/crepulo-cli.exe
 tests=(tests/core/core_tests.exe tests/locations/locations_tests.exe tests/schedule/schedule_tests.exe
        tests/cli/cli_option_tests.exe tests/net/net_core_tests.exe tests/dialog/dialog_tests.exe
-       tests/chart/crepulo_chart_scene_tests.exe)
+       tests/chart/crepulo_chart_scene_tests.exe tests/win32/win32_net_tests.exe)
 for t in "$win_cli" "${tests[@]/#/$root/$build_dir/}"; do
     [ -f "$t" ] || { echo "FAILED: $t was not built" >&2; exit 1; }
 done

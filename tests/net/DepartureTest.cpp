@@ -17,15 +17,6 @@ void Reset(int socket)
     ::close(socket);
 }
 
-struct DepartureCase
-{
-    const char* name;
-    int cycles;
-    bool reset;
-};
-
-void PrintTo(const DepartureCase& c, std::ostream* os) { *os << c.name; }
-
 class DepartedPeers : public LoopbackServer, public ::testing::WithParamInterface<DepartureCase> {};
 
 // Departed peers kept their descriptors for good and the window never heard
@@ -74,8 +65,7 @@ const DepartureCase kDepartures[] = {
     {"TenThousandConnectClose", 10'000, false},
     {"ThousandConnectReset", 1'000, true},
 };
-INSTANTIATE_TEST_SUITE_P(Departure, DepartedPeers, ::testing::ValuesIn(kDepartures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Departure, DepartedPeers, ::testing::ValuesIn(kDepartures), CaseName());
 
 using DepartingPeer = LoopbackServer;
 

@@ -1,5 +1,6 @@
-// The record socket over real loopback connections: receiving, the stale-piece
-// rule, the full queue, sending, and opening in each mode.
+// The record socket over real loopback connections: the full queue, sending,
+// and opening in each mode. Whole records and the stale-piece rule are among
+// the cases every edition plays (SharedServerTests.h).
 
 #include "NetTestSupport.h"
 
@@ -7,91 +8,6 @@
 #include <QTcpServer>
 
 namespace {
-
-struct WholeRecordsCase
-{
-    const char* name;
-    int records;
-};
-
-void PrintTo(const WholeRecordsCase& c, std::ostream* os) { *os << c.name; }
-
-class WholeRecords : public LoopbackServer, public ::testing::WithParamInterface<WholeRecordsCase> {};
-
-TEST_P(WholeRecords, ArriveInTheQueueAndSetTheFlag)
-{
-    const int count = GetParam().records;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-    EXPECT_EQ(peer.client->m_nFlags, 0);
-
-    peer.Send(Stream(10, count));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_queue.m_nWrite == count; }));
-    EXPECT_EQ(peer.client->m_nFlags, 1);
-    EXPECT_EQ(peer.client->m_nPending, 0u);
-    EXPECT_EQ(peer.client->m_queue.m_bFull, 0);
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[i]), Bytes(MakeRecord(10 + i))) << "record " << i;
-}
-
-const WholeRecordsCase kWholeRecords[] = {
-    {"FortyBytesOneRecord", 1},
-    {"HundredTwentyBytesThreeRecords", 3},
-};
-INSTANTIATE_TEST_SUITE_P(Receive, WholeRecords, ::testing::ValuesIn(kWholeRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A record sent in two pieces, the first arriving (and read) at firstMs and
-// the second at secondMs on the socket's clock.
-struct SplitCase
-{
-    const char* name;
-    std::int64_t firstMs;
-    std::int64_t secondMs;
-    bool joined;
-};
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
-
-class SplitRecord : public LoopbackServer, public ::testing::WithParamInterface<SplitCase> {};
-
-TEST_P(SplitRecord, IsJoinedUnlessTheSecondPieceComesTooLate)
-{
-    const SplitCase& c = GetParam();
-    const std::string record = Bytes(MakeRecord(5));
-    constexpr std::size_t kFirstBytes = 25;
-    Peer peer = Connect();
-    ASSERT_NE(peer.client, nullptr);
-
-    m_nowMs = c.firstMs;
-    peer.Send(record.substr(0, kFirstBytes));
-    ASSERT_TRUE(WaitFor([&] { return peer.client->m_nPending == kFirstBytes; }));
-    const int notified = m_window.Count(WM_CLIENT_RECEIVE);
-
-    m_nowMs = c.secondMs;
-    peer.Send(record.substr(kFirstBytes));
-    if (c.joined) {
-        ASSERT_TRUE(WaitFor([&] { return peer.client->m_queue.m_nWrite == 1; }));
-        EXPECT_EQ(Bytes(peer.client->m_queue.m_slots[0]), record);
-        EXPECT_EQ(peer.client->m_nPending, 0u);
-    } else {
-        // The late piece starts a new record of its own.
-        ASSERT_TRUE(WaitFor([&] { return m_window.Count(WM_CLIENT_RECEIVE) > notified; }));
-        EXPECT_EQ(peer.client->m_nPending, record.size() - kFirstBytes);
-        EXPECT_EQ(peer.client->m_queue.m_nWrite, 0);
-        EXPECT_EQ(peer.client->m_nFlags, 0);
-    }
-}
-
-const SplitCase kSplits[] = {
-    {"FiveMsApart", 1200, 1205, true},
-    {"FiveMsApartAcrossASecondBoundary", 1998, 2003, true},
-    {"NinetyNineMsApart", 1000, 1099, true},
-    {"HundredMsApart", 1000, 1100, false},
-    {"TwoSecondsApart", 1000, 3000, false},
-};
-INSTANTIATE_TEST_SUITE_P(Receive, SplitRecord, ::testing::ValuesIn(kSplits),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 using Receive = LoopbackServer;
 
@@ -198,8 +114,8 @@ TEST_F(Send, ToAPeerThatNeverReadsStopsAtTheWriteBound)
     std::cout << "[ write bound ] " << taken << " records taken, " << waiting << " bytes in the client's buffer\n";
     ::close(peer);
     ASSERT_LT(taken, kMostRecords) << "SendRecord never refused a record";
-    EXPECT_LE(waiting, CTcpConnection::kWriteBufferBytes);
-    EXPECT_GT(waiting, CTcpConnection::kWriteBufferBytes - static_cast<std::int64_t>(kRecordSize));
+    EXPECT_LE(waiting, CStreamConnection::kWriteBufferBytes);
+    EXPECT_GT(waiting, CStreamConnection::kWriteBufferBytes - static_cast<std::int64_t>(kRecordSize));
     EXPECT_NE(client->m_pArOut, nullptr) << "a full buffer is no broken connection";
 }
 

@@ -4,6 +4,7 @@
 // listens on 127.0.0.1 with a port of the system's choice and a clock the test
 // sets by hand, and a way to stall the event loop on purpose.
 
+#include "NetCases.h"
 #include "net/Server.h"
 
 #include <QCoreApplication>
@@ -85,28 +86,6 @@ protected:
         return false;
     }
 };
-
-// A record whose 40 bytes all differ from those of records with another seed.
-inline MessageRecord MakeRecord(int seed)
-{
-    MessageRecord record;
-    for (std::size_t i = 0; i < kRecordSize; ++i)
-        record.bytes[i] = static_cast<std::uint8_t>(seed * 41 + static_cast<int>(i) * 7 + 1);
-    return record;
-}
-
-inline std::string Bytes(const MessageRecord& record)
-{
-    return std::string(reinterpret_cast<const char*>(record.bytes), kRecordSize);
-}
-
-inline std::string Stream(int firstSeed, int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += Bytes(MakeRecord(firstSeed + i));
-    return bytes;
-}
 
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {

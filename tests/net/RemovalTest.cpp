@@ -4,12 +4,12 @@
 // the end of the stream gets no reset.
 
 #include "NetTestSupport.h"
+#include "SharedRemovalTests.h"
 
 #include <QElapsedTimer>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,161 +26,7 @@ bool IsClosed(int socket)
     return ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_state == TCP_CLOSE;
 }
 
-// A peer on a thread of its own that sends records for as long as the server
-// takes them and, once told to, reads everything that comes until the
-// server's end-of-stream or a reset.
-class FloodingPeer
-{
-public:
-    // sendAfterEndMs: how long the peer goes on sending once it has seen the
-    // server's end of the stream.
-    explicit FloodingPeer(quint16 port, bool readFromTheStart, int sendAfterEndMs = 0)
-        : m_socket(ConnectLoopback(port)), m_bReading(readFromTheStart), m_nSendAfterEndMs(sendAfterEndMs)
-    {
-        if (m_socket >= 0)
-            m_thread = std::thread([this] { Run(); });
-    }
-
-    ~FloodingPeer()
-    {
-        m_bStop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_socket >= 0)
-            ::close(m_socket);
-    }
-
-    bool IsConnected() const { return m_socket >= 0; }
-    void StartReading() { m_bReading = true; }
-    bool Done() const { return m_bDone; }
-    // After Done only.
-    const std::string& Received() const { return m_received; }
-    std::uint64_t SentBytes() const { return m_nSent; }
-    // The server reset the connection (a send or receive failed); after Done only.
-    bool SawReset() const { return m_bSawReset; }
-
-private:
-    void Run()
-    {
-        const std::string records = Stream(500, 100);
-        std::size_t at = 0;
-        bool sending = true;
-        std::chrono::steady_clock::time_point sendUntil{};
-        bool ended = false;
-        char buffer[65536];
-        while (!m_bStop) {
-            if (ended && (!sending || std::chrono::steady_clock::now() >= sendUntil))
-                break;
-            pollfd poll{m_socket, static_cast<short>((m_bReading ? POLLIN : 0) | (sending ? POLLOUT : 0)), 0};
-            if (::poll(&poll, 1, 10) < 0)
-                break;
-            if (poll.revents & POLLOUT) {
-                const ssize_t count = ::send(m_socket, records.data() + at, records.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (count > 0) {
-                    m_nSent += static_cast<std::uint64_t>(count);
-                    at = (at + static_cast<std::size_t>(count)) % records.size();
-                } else if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                    sending = false;  // the server has closed or reset its end
-                    m_bSawReset = m_bSawReset || errno == ECONNRESET || errno == EPIPE;
-                }
-            }
-            if (m_bReading && !ended && (poll.revents & (POLLIN | POLLHUP | POLLERR))) {
-                const ssize_t count = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
-                if (count > 0) {
-                    m_received.append(buffer, static_cast<std::size_t>(count));
-                } else if (count == 0) {
-                    ended = true;  // end-of-stream: go on sending for a while if asked to
-                    sendUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nSendAfterEndMs);
-                } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                    m_bSawReset = true;  // a reset after what was delivered
-                    break;
-                }
-            }
-        }
-        m_bDone = true;
-    }
-
-    int m_socket;
-    std::atomic<bool> m_bReading;
-    int m_nSendAfterEndMs;
-    bool m_bSawReset = false;
-    std::atomic<bool> m_bStop = false;
-    std::atomic<bool> m_bDone = false;
-    std::atomic<std::uint64_t> m_nSent = 0;
-    std::string m_received;
-    std::thread m_thread;
-};
-
-// Where the records sent before the farewell wait when the client is removed.
-enum class Waiting
-{
-    InTheClientsBuffer,  // the system takes no more: records wait in the client's own buffer
-    InTheSystem,         // all handed to the system, much of it not acknowledged by the peer
-    Nowhere,             // a peer that reads all along has them already
-};
-
-struct FarewellCase
-{
-    const char* name;
-    Waiting waiting;
-};
-
-void PrintTo(const FarewellCase& c, std::ostream* os) { *os << c.name; }
-
-class RemovedClient : public LoopbackServer, public ::testing::WithParamInterface<FarewellCase> {};
-
-TEST_P(RemovedClient, FarewellArrivesInFullWhileThePeerKeepsSending)
-{
-    const FarewellCase& c = GetParam();
-    FloodingPeer peer(m_nPort, c.waiting == Waiting::Nowhere);
-    ASSERT_TRUE(peer.IsConnected());
-    ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
-    CClient* client = m_server.m_clients.front();
-    // The server reads what the peer sends, up to the end of this wait.
-    ASSERT_TRUE(WaitFor([&] { return client->m_queue.m_bFull == 1; }));
-
-    const MessageRecord record = MakeRecord(3);
-    qint64 sent = 0;
-    // The peer reads nothing yet: the system's buffers fill up, then the client's.
-    switch (c.waiting) {
-    case Waiting::InTheClientsBuffer:
-        for (; BytesWaitingToGoOut(client) == 0 && sent < 1'000'000; ++sent)
-            ASSERT_EQ(client->SendRecord(&record), S_OK);
-        ASSERT_GT(BytesWaitingToGoOut(client), 0) << "the connection never filled up";
-        break;
-    case Waiting::InTheSystem:
-        for (; BytesNotAcknowledged(client) < 65536 && sent < 1'000'000; ++sent)
-            ASSERT_EQ(client->SendRecord(&record), S_OK);
-        ASSERT_EQ(BytesWaitingToGoOut(client), 0);
-        ASSERT_GE(BytesNotAcknowledged(client), 65536);
-        break;
-    case Waiting::Nowhere:
-        for (; sent < 10; ++sent)
-            ASSERT_EQ(client->SendRecord(&record), S_OK);
-        break;
-    }
-    // The peer's input has piled up unread since the last wait.
-    EXPECT_EQ(m_server.RemoveClient(client), S_OK);
-    peer.StartReading();
-
-    ASSERT_TRUE(WaitFor([&] { return peer.Done(); }, 30'000)) << "the peer never saw the connection end";
-    const std::string& received = peer.Received();
-    std::cout << "[ farewell ] " << received.size() << " of " << (sent + 1) * 40 << " bytes reached a peer that sent "
-              << peer.SentBytes() << " bytes meanwhile\n";
-    EXPECT_GT(peer.SentBytes(), 0u);
-    ASSERT_EQ(received.size(), static_cast<std::size_t>(sent + 1) * kRecordSize)
-        << "of " << sent << " records and the farewell";
-    EXPECT_EQ(received.substr(0, kRecordSize), Bytes(record));
-    EXPECT_EQ(received.substr(received.size() - kRecordSize), Bytes(kFarewellRecord));
-}
-
-const FarewellCase kFarewells[] = {
-    {"RecordsWaitingInTheClientsBuffer", Waiting::InTheClientsBuffer},
-    {"RecordsWaitingInTheSystem", Waiting::InTheSystem},
-    {"PeerReadingAllAlong", Waiting::Nowhere},
-};
-INSTANTIATE_TEST_SUITE_P(Remove, RemovedClient, ::testing::ValuesIn(kFarewells),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Remove, RemovedClient, ::testing::ValuesIn(kFarewells), CaseName());
 
 using LingeringSocket = LoopbackServer;
 
@@ -217,7 +63,7 @@ TEST_F(LingeringSocket, OfAPeerThatNeverReadsIsResetWithinTheBound)
 TEST_F(LingeringSocket, WhileThePeerStillSendsEndsWithoutAReset)
 {
     constexpr int kSendAfterEndMs = 400;  // far beyond a look at the acknowledgement, well within the bound
-    auto flooding = std::make_unique<FloodingPeer>(m_nPort, true, kSendAfterEndMs);
+    auto flooding = std::make_unique<FloodingPeer>(ConnectLoopback(m_nPort), true, kSendAfterEndMs);
     FloodingPeer& peer = *flooding;
     ASSERT_TRUE(peer.IsConnected());
     ASSERT_TRUE(WaitFor([&] { return m_server.m_clients.size() == 1; }));
