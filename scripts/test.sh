@@ -5,10 +5,11 @@
 # build-asan/ with its tests, and 30 seconds of fuzzing.
 #
 # The normal build comes first (everything else uses it); then two lanes run
-# side by side, so that Wine, the package tools and the fuzzer, which mostly
-# wait or use one core, run beside the tests and the sanitizer build:
-#   lane 1: the normal build's tests, the sanitizer build and its tests
-#   lane 2: browser page, package check, Windows stage (and its self-test), fuzzing
+# side by side, so that the browser, the package tools and Wine, which mostly
+# wait or use one core, run beside the tests, the sanitizer build and the
+# fuzzer:
+#   lane 1: the normal build's tests, the sanitizer build and its tests, fuzzing
+#   lane 2: browser page, package check, Windows stage (and its self-test)
 # Only lane 2 builds anything in build/ (a package, the Linux crepulo-cli
 # when it is out of date); lane 1 only runs what is there. Each stage writes
 # its output to build-logs/STAGE.log, printed whole when the stage ends; a
@@ -130,15 +131,15 @@ web_check() { scripts/web-check.sh; }
 lane1() {
     run_stage tests "Tests of the normal build (build/)" normal_tests || return 1
     run_stage sanitizer "AddressSanitizer + UndefinedBehaviorSanitizer build and its tests (build-asan/)" \
-        sanitizer_build
+        sanitizer_build || return 1
+    run_stage fuzz "Fuzzing the record assembly (build-fuzz/)" fuzzing
 }
 lane2() {
     run_stage web "Browser page: emscripten build, tests in headless Chromium (build-web/)" web_check || return 1
     run_stage package "Debian package: build, unpack into a temporary root, run the installed programs" \
         package_check || return 1
     run_stage windows "Windows cross build, tests under Wine, tables against the Linux build (build-windows/)" \
-        windows_stage || return 1
-    run_stage fuzz "Fuzzing the record assembly (build-fuzz/)" fuzzing
+        windows_stage
 }
 
 # --- Run --------------------------------------------------------------------
@@ -153,8 +154,8 @@ lane1_pid=$!
 lane2 &
 lane2_pid=$!
 failed=""
-wait "$lane1_pid" || failed+=" tests/sanitizer"
-wait "$lane2_pid" || failed+=" browser/package/Windows/fuzzing"
+wait "$lane1_pid" || failed+=" tests/sanitizer/fuzzing"
+wait "$lane2_pid" || failed+=" browser/package/Windows"
 if [ -n "$failed" ]; then
     echo "== FAILED after $SECONDS s:$failed (logs in build-logs/)" >&2
     exit 1
