@@ -8,11 +8,10 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { closeBrowser, openBrowser } from "./browser.mjs";
 
 // (import.meta.dirname is newer than Debian 12's Node.js 18.)
 const root = fileURLToPath(new URL("../..", import.meta.url));
@@ -24,7 +23,7 @@ const stamp = 1245585600;
 
 let context;
 let page;
-let userDataDir;
+let browser;
 const requests = [];
 const pageErrors = [];
 
@@ -106,20 +105,8 @@ function cliRows(bytes) {
 
 before(async () => {
   assert.ok(statSync(pagePath).isFile(), `no page at ${pagePath}`);
-  userDataDir = mkdtempSync(join(tmpdir(), "crepulo-chromium-"));
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-    acceptDownloads: true,
-    viewport: { width: 1280, height: 800 },
-    locale: "de-DE",
-    timezoneId: "Europe/Berlin",
-  });
-  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  // No network at all: anything the page asks of a server fails and is noted.
-  await context.setOffline(true);
+  browser = await openBrowser();
+  ({ context } = browser);
   context.on("request", (request) => {
     if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url());
   });
@@ -130,8 +117,7 @@ before(async () => {
 });
 
 after(async () => {
-  await context?.close();
-  if (userDataDir) rmSync(userDataDir, { recursive: true, force: true });
+  await closeBrowser(browser);
 });
 
 test("one file under 600 KB", () => {

@@ -21,11 +21,10 @@
 //   and its size is that of the download.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
+import { closeBrowser, openBrowser } from "./browser.mjs";
 
 // (import.meta.dirname is newer than Debian 12's Node.js 18.)
 const root = fileURLToPath(new URL("../..", import.meta.url));
@@ -35,7 +34,7 @@ const scenarios = JSON.parse(readFileSync(scenariosPath, "utf8"));
 
 let context;
 let page;
-let userDataDir;
+let browser;
 const pageErrors = [];
 const downloads = [];
 
@@ -173,19 +172,8 @@ async function focused() {
 before(async () => {
   assert.ok(statSync(pagePath).isFile(), `no page at ${pagePath}`);
   assert.ok(scenarios.length > 0, `no scenarios in ${scenariosPath}`);
-  userDataDir = mkdtempSync(join(tmpdir(), "crepulo-chromium-"));
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-    acceptDownloads: true,
-    viewport: { width: 1280, height: 800 },
-    locale: "de-DE",
-    timezoneId: "Europe/Berlin",
-  });
-  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  await context.setOffline(true);
+  browser = await openBrowser();
+  ({ context } = browser);
   await context.addInitScript(watchThePage);
   page = context.pages()[0] ?? (await context.newPage());
   page.setDefaultTimeout(5000);
@@ -193,8 +181,7 @@ before(async () => {
 });
 
 after(async () => {
-  await context?.close();
-  if (userDataDir) rmSync(userDataDir, { recursive: true, force: true });
+  await closeBrowser(browser);
 });
 
 for (const scenario of scenarios) {
