@@ -23,21 +23,9 @@ packages=(
     # unchanged sources (the sanitizer build, another clone) costs nothing.
     ccache
 )
-# One question to dpkg for all packages: what is installed, of those asked for
-# (a package whose triggers are still to run, while another stage installs
-# beside this one, is installed).
-mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
-                         sed -n 's/^i[itW]  *//p')
-missing=()
-for p in "${packages[@]}"; do
-    case " ${installed[*]} " in *" $p "*) ;; *) missing+=("$p") ;; esac
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "== Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
-    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${packages[@]}")
+install_packages "${missing[@]}"
 
 # A German locale, so that tests can show the program ignores the decimal comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

@@ -21,18 +21,9 @@ linux_build=${CREPULO_LINUX_BUILD:-build}
 # --- Packages -------------------------------------------------------------
 packages=(emscripten node-acorn chromium)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qE "install ok (installed|triggers-pending|triggers-awaited)"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "== Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
-    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${packages[@]}")
+install_packages "${missing[@]}"
 # emscripten's JavaScript optimiser finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

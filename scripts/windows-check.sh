@@ -35,34 +35,15 @@ build_packages=(
 )
 wine_packages=(wine64 xvfb fonts-wine)
 
-# The packages of "$@" that are not installed, with one question to dpkg (a
-# package dpkg has never heard of makes it fail, after it has answered for the
-# others; a package whose triggers are pending, while another stage installs
-# beside this one, is installed).
-missing_of() {
-    local installed p
-    installed=" $({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null || true; } |
-                  sed -n 's/^i[itW]  *//p' | tr '\n' ' ') "
-    for p in "$@"; do
-        case $installed in *" $p "*) ;; *) echo "$p" ;; esac
-    done
-}
-
-mapfile -t missing < <(missing_of "${build_packages[@]}" "${wine_packages[@]}")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "== Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get -o DPkg::Lock::Timeout=900 update -qq || echo "note: apt-get update failed"
-    if ! apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"; then
-        # Wine may be the one that cannot be had: the cross build still can.
-        mapfile -t missing < <(missing_of "${build_packages[@]}")
-        if [ ${#missing[@]} -gt 0 ]; then
-            apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" || {
-                echo "FAILED: the cross-build packages could not be installed: ${missing[*]}" >&2
-                exit 1
-            }
-        fi
-    fi
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${build_packages[@]}" "${wine_packages[@]}")
+if ! install_packages "${missing[@]}"; then
+    # Wine may be the one that cannot be had: the cross build still can.
+    mapfile -t missing < <(missing_packages "${build_packages[@]}")
+    install_packages "${missing[@]}" || {
+        echo "FAILED: the cross-build packages could not be installed: ${missing[*]}" >&2
+        exit 1
+    }
 fi
 
 # --- Cross build ----------------------------------------------------------
