@@ -133,6 +133,19 @@ for font in tahoma.ttf tahomabd.ttf; do
         cp "/usr/share/wine/fonts/$font" "$wine_prefix/drive_c/windows/Fonts/$font"
     fi
 done
+# No window manager runs on the dialog tests' X server. Wine lets a window
+# manager frame its top-level windows by default, and whenever such a window
+# is shown or hidden it waits up to two seconds for the manager's answer:
+# with none, each dialog test spent two seconds waiting for nobody (124 s for
+# 42 tests). Unmanaged, Wine draws the frames itself and waits for nothing;
+# the dialogs and their client areas, which the tests read and grab, are the
+# same.
+if ! grep -q '^"Managed"="N"' "$wine_prefix/user.reg" 2>/dev/null; then
+    wine_cmd timeout 120 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || {
+        echo "FAILED: Wine's window setting could not be made" >&2
+        exit 1
+    }
+fi
 # One server for the whole check: every start joins it instead of a server
 # (and Wine's own services) starting and stopping between two programs. It
 # stays 30 s after the last program, should this script be killed; the server
