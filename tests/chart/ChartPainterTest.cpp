@@ -2,6 +2,7 @@
 // coordinates worked out by hand from the chart's integer geometry, and the
 // labels through a paint device that records the texts it receives.
 
+#include "ChartImage.h"
 #include "ChartRowTexts.h"
 #include "PaintRecorder.h"
 
@@ -19,24 +20,9 @@
 
 namespace {
 
-// The frame sits inside a larger white image, so a frame offset would show.
-constexpr PixelRect kFrame{10, 20, 489, 348};
-// Its plot area P: left 40, top 45, right 480, bottom 313; Wp 440, Hp 268.
-constexpr int kLeft = 40;
-constexpr int kTop = 45;
-constexpr int kRight = 480;
-constexpr int kBottom = 313;
 // y of the hour ticks 0..24: P.bottom - (Hp * i) / 24 - 1.
 constexpr int kHourY[25] = {312, 301, 290, 279, 268, 257, 245, 234, 223, 212, 201, 190, 178,
                             167, 156, 145, 134, 123, 111, 100, 89,  78,  67,  56,  44};
-
-constexpr COLORREF kFace = MakeColour(200, 210, 220);
-const QRgb kFaceRgb = qRgb(200, 210, 220);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kYellow = qRgb(255, 255, 0);
-const QRgb kMagenta = qRgb(255, 0, 255);
 
 ChartData MakeData(ChartPeriod period, const std::vector<RowText>& rows = {})
 {
@@ -51,16 +37,6 @@ ChartData MakeData(ChartPeriod period, const std::vector<RowText>& rows = {})
 std::vector<RowText> SameRows(int count, const char* morning, const char* evening)
 {
     return std::vector<RowText>(std::size_t(count), RowText{morning, evening});
-}
-
-QImage Paint(const ChartData& data, QSize size = QSize(500, 360))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintChart(painter, data);
-    painter.end();
-    return image;
 }
 
 std::vector<RecordedText> Labels(const ChartData& data)

@@ -2,6 +2,7 @@
 // an image without antialiasing: pixels at coordinates worked out by hand from
 // the chart's integer geometry.
 
+#include "ChartImage.h"
 #include "ChartRowTexts.h"
 #include "chart/ChartPainter.h"
 
@@ -12,21 +13,12 @@
 
 namespace {
 
-// The frame inside a larger white image. Its plot area: left 40, top 45, right
-// 480, bottom 313; Wp 440, Hp 268. A dot of minute m has its centre at
-// y = 313 - (m * 268) / 1439 - 1.
-constexpr PixelRect kFrame{10, 20, 489, 348};
-constexpr int kLeft = 40;
-constexpr int kRight = 480;
+// In the plot area (left 40, top 45, right 480, bottom 313; Wp 440, Hp 268)
+// a dot of minute m has its centre at y = 313 - (m * 268) / 1439 - 1.
 constexpr int kBandTop = 44;     // the centre of a 23:59 dot
 constexpr int kBandBottom = 312; // the centre of a 00:00 dot
 
-constexpr COLORREF kFace = MakeColour(200, 210, 220);
-const QRgb kFaceRgb = qRgb(200, 210, 220);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kGreen = qRgb(0, 255, 0);
-
-ChartData MakeData(ChartPeriod period, int rows, const char* morning = "06:00", const char* evening = "18:00")
+ChartData MakeUniformData(ChartPeriod period, int rows, const char* morning = "06:00", const char* evening = "18:00")
 {
     ChartData data;
     data.frame = kFrame;
@@ -36,20 +28,10 @@ ChartData MakeData(ChartPeriod period, int rows, const char* morning = "06:00", 
     return data;
 }
 
-QImage Paint(const ChartData& data)
-{
-    QImage image(500, 360, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintChart(painter, data);
-    painter.end();
-    return image;
-}
-
 // 08:00 (480 min) lies at 313 - 89 - 1 = 223, 20:30 (1230 min) at 313 - 229 - 1 = 83.
 TEST(TrueCurves, AreOnePixelLinesInTheCurveColours)
 {
-    ChartData data = MakeData(ChartPeriod::Month, 30);
+    ChartData data = MakeUniformData(ChartPeriod::Month, 30);
     data.trueHours.assign(30, ChartTrueHours{8.0, 20.5});
     const QImage image = Paint(data);
     for (int x = kLeft; x <= kRight; ++x) {
@@ -71,7 +53,7 @@ TEST(TrueCurves, AreOnePixelLinesInTheCurveColours)
 
 TEST(TrueCurves, FollowTheColoursAndTheShownCurves)
 {
-    ChartData data = MakeData(ChartPeriod::Month, 30);
+    ChartData data = MakeUniformData(ChartPeriod::Month, 30);
     data.trueHours.assign(30, ChartTrueHours{8.0, 20.5});
     data.morningColour = MakeColour(255, 0, 0);
     data.showEvening = false;
@@ -83,7 +65,7 @@ TEST(TrueCurves, FollowTheColoursAndTheShownCurves)
 // Rows at x 40, 150, 260, 370, 480; 07:00 (420 min) at 313 - 78 - 1 = 234.
 TEST(TrueCurves, DaysWithoutTheEventLeaveGapsAndALonePointIsADash)
 {
-    ChartData data = MakeData(ChartPeriod::Month, 5);
+    ChartData data = MakeUniformData(ChartPeriod::Month, 5);
     data.trueHours = {{std::nullopt, std::nullopt}, {7.0, std::nullopt}, {std::nullopt, std::nullopt},
                       {7.0, std::nullopt}, {7.0, std::nullopt}};
     const QImage image = Paint(data);
@@ -101,7 +83,7 @@ TEST(TrueCurves, DaysWithoutTheEventLeaveGapsAndALonePointIsADash)
 // A day's one row sits in the middle, x 260: its true time is a dash there.
 TEST(TrueCurves, ADayShowsDashes)
 {
-    ChartData data = MakeData(ChartPeriod::Day, 1);
+    ChartData data = MakeUniformData(ChartPeriod::Day, 1);
     data.trueHours = {{8.0, 20.5}};
     const QImage image = Paint(data);
     for (int x = 256; x <= 264; ++x) {
@@ -116,7 +98,7 @@ TEST(TrueCurves, ADayShowsDashes)
 // the line stops at the band of 00:00..23:59 and nothing is drawn outside it.
 TEST(TrueCurves, TimesBeyondTheDayAreCutOff)
 {
-    const ChartData plain = MakeData(ChartPeriod::Year, 365);
+    const ChartData plain = MakeUniformData(ChartPeriod::Year, 365);
     ChartData data = plain;
     for (int row = 0; row < 365; ++row) {
         const double ramp = double(row) / 364.0;
@@ -145,7 +127,7 @@ TEST(TrueCurves, TimesBeyondTheDayAreCutOff)
 // lines too: the image is the chart's own.
 TEST(TrueCurves, NoTrueTimeOrNoCurveChangesNoPixel)
 {
-    ChartData plain = MakeData(ChartPeriod::Month, 31, "07:15", "19:40");
+    ChartData plain = MakeUniformData(ChartPeriod::Month, 31, "07:15", "19:40");
     ChartData data = plain;
     data.trueHours.assign(31, ChartTrueHours{});
     EXPECT_EQ(Paint(data), Paint(plain));

@@ -4,6 +4,8 @@
 // notes input that comes in while the reader stalls, so that a record whose
 // pieces came quickly stays whole however late it is read.
 
+#include "NetCases.h"
+
 #include "net/ArrivalWatch.h"
 #include "net/NativeSocket.h"
 #include "net/RecordAssembler.h"
@@ -117,21 +119,6 @@ bool SendAll(NativeSocket socket, const std::string& bytes)
     return NativeSend(socket, bytes.data(), bytes.size()) == static_cast<std::ptrdiff_t>(bytes.size());
 }
 
-std::string Records(int first, int count)
-{
-    std::string bytes;
-    for (int n = first; n < first + count; ++n) {
-        for (std::size_t i = 0; i < kRecordSize; ++i)
-            bytes += static_cast<char>(n * 41 + static_cast<int>(i) * 7 + 1);
-    }
-    return bytes;
-}
-
-std::string Bytes(const MessageRecord& record)
-{
-    return std::string(reinterpret_cast<const char*>(record.bytes), kRecordSize);
-}
-
 // Record `index` (from 0) of a stream of records.
 std::string RecordOf(const std::string& stream, int index)
 {
@@ -170,7 +157,7 @@ TEST(NativeSocket, CarriesBytesBothWaysAndReadsThePeersEndAsZero)
 {
     LoopbackConnection connection;
     ASSERT_TRUE(connection.IsOpen());
-    const std::string record = Records(1, 1);
+    const std::string record = Stream(1, 1);
     ASSERT_TRUE(SendAll(connection.peer, record));
     ASSERT_TRUE(WaitUntil([&] { return NativeBytesWaiting(connection.accepted) == 40; }));
     char buffer[64] = {};
@@ -203,7 +190,7 @@ TEST(ArrivalWatch, KeepsARecordWholeThatIsReadLateAfterAStall)
     constexpr int kAttempts = 5;
     constexpr auto kStall = milliseconds(150);
     constexpr auto kMostPeerGap = milliseconds(50);
-    const std::string stream = Records(100, 11);
+    const std::string stream = Stream(100, 11);
     int counted = 0;
     for (int attempt = 0; attempt < kAttempts && counted == 0; ++attempt) {
         LoopbackConnection connection;
@@ -244,7 +231,7 @@ TEST(ArrivalWatch, StillSeesThePeersOwnPause)
     CArrivalWatch watch(SteadyClockMs, true);
     ASSERT_TRUE(watch.Add(connection.accepted, &assembler.m_arrivals, &taken));
     const std::string junk(20, 'j');
-    const std::string stream = Records(100, 3);
+    const std::string stream = Stream(100, 3);
     ASSERT_TRUE(SendAll(connection.peer, junk));
     std::this_thread::sleep_for(milliseconds(250));
     ASSERT_TRUE(SendAll(connection.peer, stream));

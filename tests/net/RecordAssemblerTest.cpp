@@ -1,5 +1,7 @@
 // The record queue and the assembly of records from pieces, without a socket.
 
+#include "NetCases.h"
+
 #include "net/RecordAssembler.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +18,6 @@ MessageRecord Numbered(int n)
     record.bytes[0] = static_cast<std::uint8_t>(n);
     record.bytes[39] = static_cast<std::uint8_t>(~n);
     return record;
-}
-
-std::string Bytes(const MessageRecord& record)
-{
-    return std::string(reinterpret_cast<const char*>(record.bytes), kRecordSize);
 }
 
 const std::uint8_t* Data(const std::string& s)
