@@ -36,15 +36,16 @@ async function openPage() {
   await page.waitForSelector("html[data-ready=true]");
 }
 
-// Starts a download with `click` and returns its name and bytes. Chromium
-// drops a frame's downloads beyond ten a second (a guard against download
-// floods), so the clicks are spaced as a quick user's would be.
-let lastDownload = 0;
-async function download(click) {
-  const wait = lastDownload + 120 - Date.now();
+// Starts a download with `click` on page `tab` and returns its name and
+// bytes. Chromium drops a page's downloads beyond ten a second (a guard
+// against download floods), so each page's clicks are spaced as a quick
+// user's would be.
+const lastDownload = new WeakMap();
+async function download(click, tab = page) {
+  const wait = (lastDownload.get(tab) ?? 0) + 120 - Date.now();
   if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
-  lastDownload = Date.now();
-  const [file] = await Promise.all([page.waitForEvent("download"), click()]);
+  lastDownload.set(tab, Date.now());
+  const [file] = await Promise.all([tab.waitForEvent("download"), click()]);
   return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
 }
 
@@ -247,31 +248,54 @@ test("decimal fields read and write their numbers as the Linux build does", asyn
 
 test("the 255 places of the gazetteer, a year each: the saved file is crepulo-cli's", async () => {
   const countries = await page.$$eval("#country option", (options) => options.map((o) => o.textContent));
-  let k = 0;
+  const cases = [];
   for (let country = 0; country < countries.length; ++country) {
     await page.selectOption("#country", { index: country });
     const places = await page.locator("#place option").count();
-    for (let place = 0; place < places; ++place, ++k) {
+    for (let place = 0; place < places; ++place) {
+      const k = cases.length;
       // Years over the whole list; summer time on and off in turns of ten places.
-      const year = 1900 + ((k * 83) % 200);
-      const summer = Math.floor(k / 10) % 2 === 0;
-      // The user's three choices in one step: each list or box reports its change.
-      await page.evaluate(({ place, year, summer }) => {
-        const choose = (id, change) => {
-          const control = document.getElementById(id);
-          if (change(control)) control.dispatchEvent(new Event("change", { bubbles: true }));
-        };
-        choose("place", (list) => { list.selectedIndex = place; return true; });
-        choose("year", (list) => { list.value = String(year - 1900); return true; });
-        choose("summer", (box) => box.checked !== summer && ((box.checked = summer), true));
-      }, { place, year, summer });
-      const saved = await download(() => page.click("#save"));
-      const args = ["--country", String(country), "--place", String(place), "--year", String(year)];
-      if (!summer) args.push("--no-summer-time");
-      assert.ok(saved.bytes.equals(cli(args)), `${countries[country]} place ${place} ${year} summer ${summer}`);
+      cases.push({ country, place, year: 1900 + ((k * 83) % 200), summer: Math.floor(k / 10) % 2 === 0 });
     }
   }
-  assert.equal(k, 255);
+  assert.equal(cases.length, 255);
+  // Two browsers, as two users would, each saving half of the places: the
+  // spacing of downloads holds for each page, and the waits of one are the
+  // other's working time. (A second tab of the same browser would run in the
+  // background, where the page's timers are held back.)
+  const others = [await openBrowser()];
+  try {
+    const tabs = [page];
+    for (const other of others) {
+      const tab = other.context.pages()[0] ?? (await other.context.newPage());
+      await tab.goto(pageUrl);
+      await tab.waitForSelector("html[data-ready=true]");
+      tabs.push(tab);
+    }
+    await Promise.all(tabs.map(async (tab, t) => {
+      const share = Math.ceil(cases.length / tabs.length);
+      let shown = -1;
+      for (const { country, place, year, summer } of cases.slice(t * share, (t + 1) * share)) {
+        if (country !== shown) await tab.selectOption("#country", { index: (shown = country) });
+        // The user's three choices in one step: each list or box reports its change.
+        await tab.evaluate(({ place, year, summer }) => {
+          const choose = (id, change) => {
+            const control = document.getElementById(id);
+            if (change(control)) control.dispatchEvent(new Event("change", { bubbles: true }));
+          };
+          choose("place", (list) => { list.selectedIndex = place; return true; });
+          choose("year", (list) => { list.value = String(year - 1900); return true; });
+          choose("summer", (box) => box.checked !== summer && ((box.checked = summer), true));
+        }, { place, year, summer });
+        const saved = await download(() => tab.click("#save"), tab);
+        const args = ["--country", String(country), "--place", String(place), "--year", String(year)];
+        if (!summer) args.push("--no-summer-time");
+        assert.ok(saved.bytes.equals(cli(args)), `${countries[country]} place ${place} ${year} summer ${summer}`);
+      }
+    }));
+  } finally {
+    await Promise.all(others.map(closeBrowser));
+  }
 });
 
 test("CSV, JSON and iCalendar are crepulo-cli's bytes", async () => {
