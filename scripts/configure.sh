@@ -14,5 +14,8 @@ if [ -f "$build_dir/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" = "${co
     exit 0
 fi
 rm -f "$stamp"
+# Other arguments (another compiler above all) start from an empty cache:
+# CMake keeps what it found before otherwise.
+rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
 "${configure[@]}"
 printf '%s\n' "${configure[*]}" >"$stamp"

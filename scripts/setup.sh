@@ -3,6 +3,7 @@
 # configures (once per build folder and arguments) and builds the project
 # with CMake.
 #   scripts/setup.sh [BUILD_DIR] [extra CMake arguments...]
+#   scripts/setup.sh --packages-only    only the packages (and the German locale)
 # BUILD_DIR defaults to build/ in the project folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,8 @@ install_packages "${missing[@]}"
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: no German locale could be made"
 fi
+
+[ "${1:-}" = --packages-only ] && exit 0
 
 build_dir=${1:-build}
 shift || true

@@ -4,17 +4,21 @@
 # under Wine, a build with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ with its tests, and 30 seconds of fuzzing.
 #
-# The normal build comes first (everything else uses it); then two lanes run
-# side by side, so that the browser, the package tools and Wine, which mostly
-# wait or use one core, run beside the tests, the sanitizer build and the
-# fuzzer:
+# The normal build's packages come first; the browser's and Windows' are
+# installed in the background while the normal build compiles (the download
+# and unpacking wait mostly on the network and the disk). Then three lanes run
+# side by side, so that the browser and Wine, which mostly wait or use one
+# core, run beside the tests, the sanitizer build and the fuzzer:
 #   lane 1: the normal build's tests, the sanitizer build and its tests, fuzzing
-#   lane 2: browser page, package check, Windows stage (and its self-test)
-# Only lane 2 builds anything in build/ (a package, the Linux crepulo-cli
-# when it is out of date); lane 1 only runs what is there. Each stage writes
-# its output to build-logs/STAGE.log, printed whole when the stage ends; a
-# lane stops at its first failing stage, and the command fails when a stage
-# failed.
+#   lane 2: browser page build, package check, then the page's tests in Chromium
+#   lane 3: the Windows stage (and its self-test), once the page it puts into
+#           its zip file is built
+# Only lane 2 builds anything in build/ (the page copied in, a package), and
+# before lane 3 starts (which builds the Linux crepulo-cli there when it is
+# out of date); lane 1 only runs what is there. Each stage writes its output
+# to build-logs/STAGE.log, printed whole when the stage ends with its time
+# and the time since the start; a lane stops at its first failing stage, and
+# the command fails when a stage failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -52,9 +56,9 @@ run_stage() {
             cat "$log_dir/$name.log"
         fi
         if [ "$status" = 0 ]; then
-            echo "-- $name passed in $((SECONDS - start)) s"
+            echo "-- $name passed in $((SECONDS - start)) s (at $SECONDS s)"
         else
-            echo "-- $name FAILED with status $status after $((SECONDS - start)) s (log: build-logs/$name.log)"
+            echo "-- $name FAILED with status $status after $((SECONDS - start)) s (at $SECONDS s; log: build-logs/$name.log)"
         fi
     } | print_whole
     return "$status"
@@ -90,8 +94,12 @@ normal_build() {
 
 normal_tests() { ctest --test-dir build -j2 --output-on-failure; }
 
+# Compiled by Clang: the same sanitizers as GCC's, in about half of GCC's
+# compile time (the build is made from nothing on a fresh machine), and its
+# line tables are all the reports' stack traces need.
 sanitizer_build() {
-    scripts/setup.sh build-asan -DCREPULO_SANITIZE=ON -DCREPULO_BENCH=OFF || return 1
+    scripts/setup.sh build-asan -DCREPULO_SANITIZE=ON -DCREPULO_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14 \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" || return 1
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan -j2 --output-on-failure
 }
@@ -124,9 +132,18 @@ windows_stage() {
 
 fuzzing() { scripts/fuzz.sh 30; }
 
-# The browser page (build-web/): emscripten build, tests in Chromium; the page
-# is put into build/ for the package, so this stage runs before the package check.
-web_check() { scripts/web-check.sh; }
+# The browser page (build-web/): the emscripten build, which also puts the
+# page into build/ for the package (so it runs before the package check), and
+# the page's tests in Chromium.
+web_build() { scripts/web-check.sh --build-only; }
+web_tests() { scripts/web-check.sh --tests-only; }
+
+# The packages of the browser and Windows stages, installed while the normal
+# build runs. The stages wait for this to end (on a lock it holds) before
+# they look for their packages themselves.
+later_packages_lock=$log_dir/.later-packages.lock
+later_packages() { scripts/web-check.sh --packages-only 7>&- && scripts/windows-check.sh --packages-only 7>&-; }
+wait_for_later_packages() { flock "$later_packages_lock" true; }
 
 lane1() {
     run_stage tests "Tests of the normal build (build/)" normal_tests || return 1
@@ -135,20 +152,43 @@ lane1() {
     run_stage fuzz "Fuzzing the record assembly (build-fuzz/)" fuzzing
 }
 lane2() {
-    run_stage web "Browser page: emscripten build, tests in headless Chromium (build-web/)" web_check || return 1
+    wait_for_later_packages
+    run_stage web-build "Browser page: emscripten build (build-web/)" web_build || return 1
     run_stage package "Debian package: build, unpack into a temporary root, run the installed programs" \
         package_check || return 1
+    lane3 &
+    local lane3_pid=$! status=0
+    run_stage web "Browser page: tests in headless Chromium" web_tests || status=1
+    wait "$lane3_pid" || status=1
+    return "$status"
+}
+lane3() {
     run_stage windows "Windows cross build, tests under Wine, tables against the Linux build (build-windows/)" \
         windows_stage
 }
 
 # --- Run --------------------------------------------------------------------
+run_stage packages "Packages of the normal build" scripts/setup.sh --packages-only || {
+    echo "== FAILED after $SECONDS s: the packages of the normal build (log in build-logs/)" >&2
+    exit 1
+}
+live=0
+# The lock is taken here, before anything waits for it, and held by the
+# background stage alone (its installers do not inherit it, so that nothing
+# they might leave running could hold it).
+exec 7>"$later_packages_lock"
+flock 7
+run_stage later-packages "Packages of the browser and Windows stages (while the normal build runs)" \
+    later_packages &
+later_packages_pid=$!
+exec 7>&-
+
 run_stage build "Normal build (build/), and scripts/run.sh without a display" normal_build || {
+    wait "$later_packages_pid" || true
     echo "== FAILED after $SECONDS s: the normal build (log in build-logs/)" >&2
     exit 1
 }
 
-live=0
 lane1 &
 lane1_pid=$!
 lane2 &
@@ -156,6 +196,7 @@ lane2_pid=$!
 failed=""
 wait "$lane1_pid" || failed+=" tests/sanitizer/fuzzing"
 wait "$lane2_pid" || failed+=" browser/package/Windows"
+wait "$later_packages_pid" || failed+=" packages"
 if [ -n "$failed" ]; then
     echo "== FAILED after $SECONDS s:$failed (logs in build-logs/)" >&2
     exit 1

@@ -5,7 +5,7 @@
 # Wine (the dialog tests on an Xvfb of their own), and compares tables written
 # by crepulo-cli.exe under Wine with those of the Linux build
 # (build/cli/crepulo-cli) byte for byte.
-#   scripts/windows-check.sh [--plant-wrong-table]
+#   scripts/windows-check.sh [--plant-wrong-table | --packages-only]
 # Installs the Debian packages it needs when they are missing (as root).
 # Exit status: 0 all passed; 1 a build, a test or a comparison failed;
 # 3 Wine is not available (the cross build was made, nothing could be run).
@@ -21,10 +21,12 @@ root=$PWD
 build_dir=build-windows
 linux_build=${CREPULO_LINUX_BUILD:-build}
 plant_wrong=0
+packages_only=0
 case "${1:-}" in
     "") ;;
     --plant-wrong-table) plant_wrong=1 ;;
-    *) echo "usage: $0 [--plant-wrong-table]" >&2; exit 2 ;;
+    --packages-only) packages_only=1 ;;
+    *) echo "usage: $0 [--plant-wrong-table | --packages-only]" >&2; exit 2 ;;
 esac
 
 # --- Packages -------------------------------------------------------------
@@ -45,6 +47,7 @@ if ! install_packages "${missing[@]}"; then
         exit 1
     }
 fi
+[ $packages_only = 1 ] && exit 0
 
 # --- Cross build ----------------------------------------------------------
 echo "== Windows cross build ($build_dir/)"

@@ -112,8 +112,8 @@ TEST(Schedule, FreshCalculatorComputesForTheStartUpPlace)
     fresh.ComputeTwilight(date);
     CTwilightCalc calc;
     const ScheduleRow row = BuildRows(StartUpInput(Period::Day, 2009, 6, 21), calc).at(0);
-    EXPECT_EQ(ClockTime(fresh.m_result.morningHour, fresh.m_result.morningMinute), row.morning);
-    EXPECT_EQ(ClockTime(fresh.m_result.eveningHour, fresh.m_result.eveningMinute), row.evening);
+    EXPECT_EQ((ClockTime{fresh.m_result.morningHour, fresh.m_result.morningMinute}), row.morning);
+    EXPECT_EQ((ClockTime{fresh.m_result.eveningHour, fresh.m_result.eveningMinute}), row.evening);
     EXPECT_EQ(TextsOf(row).morning, "04:34");
 }
 
