@@ -55,7 +55,10 @@ echo "== Windows cross build ($build_dir/)"
 # command runs that check first).
 web_page=$root/build-web/crepulo.html
 [ -f "$web_page" ] || web_page=""
-scripts/configure.sh "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Optimised as RelWithDebInfo, without its debug information: GCC makes the
+# same machine code either way (crepulo.exe is stripped when linked), and
+# compiling and linking the tests without it take a third less time.
+scripts/configure.sh "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCREPULO_WITH_QT=OFF -DCREPULO_BENCH=OFF -DCREPULO_GTEST_FROM_SOURCE=ON -DCREPULO_WEB_PAGE="$web_page" >/dev/null
 cmake --build "$build_dir" -j2
