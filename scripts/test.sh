@@ -9,8 +9,9 @@
 # and unpacking wait mostly on the network and the disk). Then three lanes run
 # side by side, so that the browser and Wine, which mostly wait or use one
 # core, run beside the tests, the sanitizer build and the fuzzer:
-#   lane 1: the normal build's tests, the sanitizer build and its tests, fuzzing
-#   lane 2: browser page build, package check, then the page's tests in Chromium
+#   lane 1: the normal build's tests, the sanitizer build and its tests
+#   lane 2: browser page build, package check, then the page's tests in
+#           Chromium and fuzzing
 #   lane 3: the Windows stage (and its self-test), once the page it puts into
 #           its zip file is built
 # Only lane 2 builds anything in build/ (the page copied in, a package), and
@@ -148,8 +149,7 @@ wait_for_later_packages() { flock "$later_packages_lock" true; }
 lane1() {
     run_stage tests "Tests of the normal build (build/)" normal_tests || return 1
     run_stage sanitizer "AddressSanitizer + UndefinedBehaviorSanitizer build and its tests (build-asan/)" \
-        sanitizer_build || return 1
-    run_stage fuzz "Fuzzing the record assembly (build-fuzz/)" fuzzing
+        sanitizer_build
 }
 lane2() {
     wait_for_later_packages
@@ -159,6 +159,9 @@ lane2() {
     lane3 &
     local lane3_pid=$! status=0
     run_stage web "Browser page: tests in headless Chromium" web_tests || status=1
+    # The fuzzer uses one core for a fixed time: here, beside the sanitizer
+    # build and Wine, rather than alone at the end.
+    run_stage fuzz "Fuzzing the record assembly (build-fuzz/)" fuzzing || status=1
     wait "$lane3_pid" || status=1
     return "$status"
 }
@@ -194,8 +197,8 @@ lane1_pid=$!
 lane2 &
 lane2_pid=$!
 failed=""
-wait "$lane1_pid" || failed+=" tests/sanitizer/fuzzing"
-wait "$lane2_pid" || failed+=" browser/package/Windows"
+wait "$lane1_pid" || failed+=" tests/sanitizer"
+wait "$lane2_pid" || failed+=" browser/package/fuzzing/Windows"
 wait "$later_packages_pid" || failed+=" packages"
 if [ -n "$failed" ]; then
     echo "== FAILED after $SECONDS s:$failed (logs in build-logs/)" >&2
